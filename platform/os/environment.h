@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/base/types.h"
+
+namespace nOS {
+
+// Names the directory that holds what an installed platform would.
+inline constexpr char kPlatformDirectoryVariable[] = "RELVOU_PLATFORM_DIR";
+
+PLATFORM_API std::optional<std::string> getEnvironmentVariable(const char* name);
+
+// A null value removes the variable. Child processes inherit the change.
+PLATFORM_API void setEnvironmentVariable(const char* name, const char* value);
+
+}  // namespace nOS

@@ -1,0 +1,35 @@
+// Libraries that are loaded at run time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/types.h"
+
+namespace nOS {
+
+// The system's own handle: an HMODULE, or what dlopen returns.
+using tModuleHandle = void*;
+
+// Null when the library does not load. The path may use backslashes on every system.
+PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
+PLATFORM_API void unloadModule(tModuleHandle module);
+
+struct tModuleUnloader {
+  void operator()(tModuleHandle module) const { unloadModule(module); }
+};
+using tModule = std::unique_ptr<void, tModuleUnloader>;
+
+// Null when the module does not export the name.
+PLATFORM_API void* findSymbol(tModuleHandle module, const char* name);
+
+template <typename tFunction>
+tFunction* findFunction(tModuleHandle module, const char* name) {
+  return reinterpret_cast<tFunction*>(findSymbol(module, name));
+}
+
+// Writes the path of the module that the address lies in, cut to fit. False when there is none.
+PLATFORM_API bool getModuleFileName(const void* address, char* buffer, std::size_t size);
+
+}  // namespace nOS

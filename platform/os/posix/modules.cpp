@@ -1,0 +1,27 @@
+#include "platform/os/modules.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "platform/os/files.h"
+#include "platform/text/utf8.h"
+
+namespace nOS {
+
+tModuleHandle loadModule(std::u16string_view path) {
+  // For dlopen an empty path means the program itself.
+  if (path.empty()) return nullptr;
+  return dlopen(toNativePath(nQVTQXS100::toUTF8(path)).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+void unloadModule(tModuleHandle module) { dlclose(module); }
+
+void* findSymbol(tModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+
+bool getModuleFileName(const void* address, char* buffer, std::size_t size) {
+  Dl_info information;
+  return dladdr(address, &information) && std::snprintf(buffer, size, "%s", information.dli_fname) > 0;
+}
+
+}  // namespace nOS

@@ -1,0 +1,61 @@
+// Picks the stream operation by the type of the value, so that containers of any element share their stream code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/status.h"
+
+namespace nRELVO100 {
+
+#define STREAM_ITEM(tValue, Kind)                                                       \
+  inline void writeItem(iObjectWriter& writer, const tValue& value, tStatus2& status) { \
+    writer.write##Kind(value, status);                                                  \
+  }                                                                                     \
+  inline void readItem(iObjectReader& reader, tValue& value, tStatus2& status) { value = reader.read##Kind(status); }
+
+STREAM_ITEM(std::string, String)
+STREAM_ITEM(tName, WideString)
+STREAM_ITEM(i8, I8)
+STREAM_ITEM(u8, U8)
+STREAM_ITEM(i16, I16)
+STREAM_ITEM(u16, U16)
+STREAM_ITEM(i32, I32)
+STREAM_ITEM(u32, U32)
+STREAM_ITEM(i64, I64)
+STREAM_ITEM(u64, U64)
+STREAM_ITEM(f32, F32)
+STREAM_ITEM(f64, F64)
+
+#undef STREAM_ITEM
+
+inline void writeItem(iObjectWriter& writer, const nQVVANT100::iExternalizable& value, tStatus2& status) {
+  value.writeExternal(writer, status);
+}
+
+inline void readItem(iObjectReader& reader, nQVVANT100::iExternalizable& value, tStatus2& status) {
+  value.readExternal(reader, status);
+}
+
+// The elements alone, without their count.
+template <typename T>
+void writeItems(iObjectWriter& writer, const std::vector<T>& items, tStatus2& status) {
+  for (auto item = items.begin(); item != items.end() && status.isNotFatal(); ++item) writeItem(writer, *item, status);
+}
+
+// Replaces the elements; after a failure those read so far are left. The count is only a claim, so memory is taken
+// as elements really arrive.
+template <typename T>
+void readItems(iObjectReader& reader, u64 count, std::vector<T>& items, tStatus2& status) {
+  guarded(status, [&] {
+    items.clear();
+    while (items.size() < count) {
+      T item{};
+      readItem(reader, item, status);
+      if (status.isFatal()) return;
+      items.push_back(std::move(item));
+    }
+  });
+}
+
+}  // namespace nRELVO100

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/names.h"
+
+namespace nRELVO100 {
+
+// Splits a text at runs of delimiters, which match in either case. No token is empty.
+class tWideStringTokenizer {
+ public:
+  tWideStringTokenizer(tName text, tName delimiters);
+
+  bool hasMoreTokens() const { return position != tName::npos; }
+
+  // Only while there are more. May throw std::bad_alloc.
+  tName nextToken();
+
+ private:
+  std::size_t findFrom(std::size_t start, bool delimiter) const;
+
+  tName text;
+  tName delimiters;
+  std::size_t position;
+};
+
+}  // namespace nRELVO100

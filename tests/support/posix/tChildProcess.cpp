@@ -1,0 +1,63 @@
+#include "support/tChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
+  signal(SIGPIPE, SIG_IGN);
+  int toChild[2];
+  int fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("no pipes");
+
+  std::vector<std::string> words{std::filesystem::read_symlink("/proc/self/exe"), kChildRoleOption, role};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+  pid_t id = 0;
+  const int error = posix_spawn(&id, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toChild[0]);
+  close(fromChild[1]);
+  if (error != 0) throw std::runtime_error("cannot start " + role);
+
+  process = id;
+  input = toChild[1];
+  output = fromChild[0];
+}
+
+tChildProcess::~tChildProcess() {
+  kill();
+  close(output);
+}
+
+void tChildProcess::writeLine(const std::string& line) {
+  if (write(input, (line + '\n').c_str(), line.size() + 1) < 0) throw std::runtime_error("the child is gone");
+}
+
+bool tChildProcess::readByte(char& byte) { return read(output, &byte, 1) == 1; }
+
+int tChildProcess::wait() {
+  close(input);
+  int outcome = 0;
+  waitpid(std::exchange(process, 0), &outcome, 0);
+  return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : -1;
+}
+
+void tChildProcess::kill() {
+  if (process == 0) return;
+  ::kill(process, SIGKILL);
+  wait();
+}

@@ -1,0 +1,57 @@
+// For tests with several processes: the test program starts itself again to play a role.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Its result is the exit code of the child.
+using tChildRole = int (*)(const std::vector<std::string>& arguments);
+
+inline std::map<std::string, tChildRole>& childRoles() {
+  static std::map<std::string, tChildRole> roles;
+  return roles;
+}
+
+#define CHILD_ROLE(name)                                                    \
+  static int name(const std::vector<std::string>&);                         \
+  static const bool name##Known = childRoles().emplace(#name, name).second; \
+  static int name([[maybe_unused]] const std::vector<std::string>& arguments)
+
+inline constexpr char kChildRoleOption[] = "--child-role";
+
+// The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
+// It is killed when this object goes, if it still runs.
+class tChildProcess {
+ public:
+  // No argument may hold a double quote or end with a backslash.
+  explicit tChildProcess(const std::string& role, const std::vector<std::string>& arguments = {});
+  tChildProcess(const tChildProcess&) = delete;
+  tChildProcess& operator=(const tChildProcess&) = delete;
+  ~tChildProcess();
+
+  void writeLine(const std::string& line);
+
+  // Waits for the child's next line; gives what there is when the child ends first.
+  std::string readLine() {
+    std::string line;
+    for (char c; readByte(c) && c != '\n';) {
+      if (c != '\r') line += c;
+    }
+    return line;
+  }
+
+  // Closes the child's input, waits for its end and gives its exit code.
+  int wait();
+
+  // Ends the child at once, without any clean-up of its own.
+  void kill();
+
+ private:
+  bool readByte(char& byte);
+
+  std::intptr_t process = 0;
+  std::intptr_t input = 0;
+  std::intptr_t output = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/os/environment.h"
+
+// A new, empty directory that is removed with all it holds.
+class tTemporaryDirectory {
+ public:
+  tTemporaryDirectory();
+  tTemporaryDirectory(const tTemporaryDirectory&) = delete;
+  tTemporaryDirectory& operator=(const tTemporaryDirectory&) = delete;
+  ~tTemporaryDirectory();
+
+  const std::filesystem::path& path() const { return root; }
+
+  // Makes the folders on the way, and returns the file's full path.
+  std::string write(const std::filesystem::path& name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path root;
+};
+
+std::string readFile(const std::filesystem::path& path);
+
+// Sets an environment variable, or with null removes it, for a scope.
+class tScopedVariable {
+ public:
+  tScopedVariable(const char* name, const char* value) : name(name), before(nOS::getEnvironmentVariable(name)) {
+    nOS::setEnvironmentVariable(name, value);
+  }
+  tScopedVariable(const tScopedVariable&) = delete;
+  tScopedVariable& operator=(const tScopedVariable&) = delete;
+  ~tScopedVariable() { nOS::setEnvironmentVariable(name, before ? before->c_str() : nullptr); }
+
+ private:
+  const char* name;
+  std::optional<std::string> before;
+};

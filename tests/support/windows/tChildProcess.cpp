@@ -1,0 +1,77 @@
+#include "support/tChildProcess.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number); }
+
+}  // namespace
+
+tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  HANDLE toChild;
+  HANDLE fromChild;
+  if (!CreatePipe(&startup.hStdInput, &toChild, nullptr, 0) ||
+      !CreatePipe(&fromChild, &startup.hStdOutput, nullptr, 0)) {
+    throw std::runtime_error("no pipes");
+  }
+  SetHandleInformation(startup.hStdInput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  SetHandleInformation(startup.hStdOutput, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+
+  char program[MAX_PATH];
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string command = '"' + std::string(program) + "\" " + kChildRoleOption + ' ' + role;
+  for (const std::string& argument : arguments) command += " \"" + argument + '"';
+
+  PROCESS_INFORMATION started;
+  const bool running =
+      CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  if (!running) throw std::runtime_error("cannot start " + role);
+
+  CloseHandle(started.hThread);
+  process = reinterpret_cast<std::intptr_t>(started.hProcess);
+  input = reinterpret_cast<std::intptr_t>(toChild);
+  output = reinterpret_cast<std::intptr_t>(fromChild);
+}
+
+tChildProcess::~tChildProcess() {
+  kill();
+  CloseHandle(asHandle(output));
+}
+
+void tChildProcess::writeLine(const std::string& line) {
+  DWORD written;
+  if (!WriteFile(asHandle(input), (line + '\n').c_str(), line.size() + 1, &written, nullptr)) {
+    throw std::runtime_error("the child is gone");
+  }
+}
+
+bool tChildProcess::readByte(char& byte) {
+  DWORD count = 0;
+  return ReadFile(asHandle(output), &byte, 1, &count, nullptr) && count == 1;
+}
+
+int tChildProcess::wait() {
+  CloseHandle(asHandle(input));
+  const HANDLE child = asHandle(std::exchange(process, 0));
+  DWORD exitCode = 0;
+  WaitForSingleObject(child, INFINITE);
+  GetExitCodeProcess(child, &exitCode);
+  CloseHandle(child);
+  return static_cast<int>(exitCode);
+}
+
+void tChildProcess::kill() {
+  if (process == 0) return;
+  TerminateProcess(asHandle(process), 1);
+  wait();
+}

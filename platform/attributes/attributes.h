@@ -21,6 +21,11 @@ enum tPathCapability : u32 {
   kPathChannelReservedForRouting = 10436,
 };
 
+enum tRelayPosition : u32 {
+  kRelayPositionOpen = 10437,
+  kRelayPositionClosed = 10438,
+};
+
 enum tSwitchChannelUsage : u32 {
   kChannelSource = 10439,
   kChannelLoad = 10440,

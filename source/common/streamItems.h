@@ -37,6 +37,21 @@ inline void readItem(iObjectReader& reader, nQVVANT100::iExternalizable& value, 
   value.readExternal(reader, status);
 }
 
+// A plain record with stream operations of its own.
+template <typename T>
+auto writeItem(iObjectWriter& writer, const T& record, tStatus2& status) -> decltype(record.write(writer, status)) {
+  record.write(writer, status);
+}
+
+template <typename T>
+auto readItem(iObjectReader& reader, T& record, tStatus2& status) -> decltype(record.read(reader, status)) {
+  record.read(reader, status);
+}
+
+// A list of numbers inside another list: a u32 count, then the numbers.
+inline void writeItem(iObjectWriter& writer, const std::vector<u32>& list, tStatus2& status);
+inline void readItem(iObjectReader& reader, std::vector<u32>& list, tStatus2& status);
+
 // The elements alone, without their count.
 template <typename T>
 void writeItems(iObjectWriter& writer, const std::vector<T>& items, tStatus2& status) {
@@ -56,6 +71,26 @@ void readItems(iObjectReader& reader, u64 count, std::vector<T>& items, tStatus2
       items.push_back(std::move(item));
     }
   });
+}
+
+// The count as a u32, then the elements.
+template <typename T>
+void writeCounted(iObjectWriter& writer, const std::vector<T>& items, tStatus2& status) {
+  writer.writeU32(checkedNarrowToU32(items.size(), status), status);
+  writeItems(writer, items, status);
+}
+
+template <typename T>
+void readCounted(iObjectReader& reader, std::vector<T>& items, tStatus2& status) {
+  readItems(reader, reader.readU32(status), items, status);
+}
+
+inline void writeItem(iObjectWriter& writer, const std::vector<u32>& list, tStatus2& status) {
+  writeCounted(writer, list, status);
+}
+
+inline void readItem(iObjectReader& reader, std::vector<u32>& list, tStatus2& status) {
+  readCounted(reader, list, status);
 }
 
 }  // namespace nRELVO100

@@ -1,0 +1,5 @@
+#include "relvo/command/iCommand.h"
+
+#include "platform/objects/registration.h"
+
+REGISTER_CLASS(nRELVO100::iCommand)

@@ -5,18 +5,21 @@
 
 enum tPlatformStatusCode : i32 {
   kStatusSuccess = 0,
-  kStatusInvertedVersionRange = -50000,  // The newest desired version is older than the oldest.
-  kStatusBadPointer = -50004,            // A pointer that is needed is null.
-  kStatusMalformedGUID = -50005,         // The text is not a GUID.
-  kStatusNotLockOwner = -50106,          // The thread releases a lock that it does not hold.
-  kStatusCountOverflow = -50175,         // A count does not fit 32 bits.
-  kStatusVersionTooOld = -50252,         // The desired versions are all newer than the installed one.
-  kStatusVersionTooNew = -50253,         // The desired versions are all older than the oldest compatible one.
-  kStatusOutOfMemory = -50352,           // Memory ran out, or a request would take too much of it.
-  kStatusTimedOut = -50400,              // A wait ended before the lock was free.
-  kStatusUnknownClass = -88300,          // No class is registered under the name.
-  kStatusAbstractClass = -88306,         // The class has no instances.
-  kStatusBlockFull = -88700,             // A write would overrun a parameter block.
-  kStatusBlockExhausted = -88701,        // A read goes past the end of what a parameter block holds.
-  kStatusWrongClass = -89000,            // The object is not of the required class or interface.
+  kStatusInvertedVersionRange = -50000,    // The newest desired version is older than the oldest.
+  kStatusBadPointer = -50004,              // A pointer that is needed is null.
+  kStatusMalformedGUID = -50005,           // The text is not a GUID.
+  kStatusNoSuchMemory = -50102,            // No shared memory of that name exists, or none is open.
+  kStatusNamedObjectUnavailable = -50103,  // A named mutex or memory cannot be kept in the platform's directory.
+  kStatusAlreadyExists = -50105,           // Shared memory of that name exists already.
+  kStatusNotLockOwner = -50106,            // The thread releases a lock that it does not hold.
+  kStatusCountOverflow = -50175,           // A count does not fit 32 bits.
+  kStatusVersionTooOld = -50252,           // The desired versions are all newer than the installed one.
+  kStatusVersionTooNew = -50253,           // The desired versions are all older than the oldest compatible one.
+  kStatusOutOfMemory = -50352,             // Memory ran out, or a request would take too much of it.
+  kStatusTimedOut = -50400,                // A wait ended before the lock was free.
+  kStatusUnknownClass = -88300,            // No class is registered under the name.
+  kStatusAbstractClass = -88306,           // The class has no instances.
+  kStatusBlockFull = -88700,               // A write would overrun a parameter block.
+  kStatusBlockExhausted = -88701,          // A read goes past the end of what a parameter block holds.
+  kStatusWrongClass = -89000,              // The object is not of the required class or interface.
 };

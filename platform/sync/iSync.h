@@ -10,6 +10,8 @@ class PLATFORM_API iSync {
   static constexpr u32 kMutex = 1;
   static constexpr u32 kWaitForever = 0xFFFFFFFF;
 
+  // Objects of one name are one mutex for all processes of a platform directory, and a holder that is killed lets go
+  // of it. A thread may take it again only through the object that it holds it by.
   struct tParam {
     u32 kind = kMutex;
     u32 flags = 0;

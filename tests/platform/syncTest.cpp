@@ -1,7 +1,12 @@
+#include <iostream>
 #include <thread>
 
+#include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
+#include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/status.h"
+#include "support/tChildProcess.h"
+#include "support/tTemporaryDirectory.h"
 
 namespace {
 
@@ -30,6 +35,70 @@ TEST(Sync, ExcludesOtherThreadsAndIsReleasedAfterAFailure) {
   status.clear();
   sync->release(status);
   EXPECT_THAT(status, HasCode(kStatusNotLockOwner));
+}
+
+// Holds the mutex twice over and the memory, with 42 in it, until it is killed.
+CHILD_ROLE(holdMutexAndMemory) {
+  tStatus2 status;
+  const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
+  const tSyncLock outer(mutex.get(), status);
+  { const tSyncLock inner(mutex.get(), status); }
+  tMemBlockReferenceBase memory;
+  memory.openSharedMemory("Memory", sizeof(u32), tMemBlockReferenceBase::kCreateNew, status);
+  *static_cast<u32*>(memory.getPointer(status)) = 42;
+  std::cout << nOS::getProcessId() << std::endl;
+  return std::cin.get();
+}
+
+struct NamedObjects : testing::Test {
+  i32 openMemory(u32 flags) {
+    tStatus2 own;
+    memory.openSharedMemory("Memory", sizeof(u32), flags, own);
+    return own.getCode();
+  }
+  u32 memoryValue() { return *static_cast<u32*>(memory.getPointer(status)); }
+
+  tTemporaryDirectory directory;
+  tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
+  tChildProcess holder{"holdMutexAndMemory"};
+  const u32 holderId = std::stoul(holder.readLine());
+  tMemBlockReferenceBase memory;
+  tStatus2 status;
+};
+
+TEST_F(NamedObjects, AKilledHolderLetsAWaitingProcessIn) {
+  const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
+  EXPECT_EQ(tryFromAnotherThread(*mutex), kStatusTimedOut);
+  EXPECT_FALSE(nOS::isProcessDead(holderId));
+
+  std::thread waiter([&] { const tSyncLock lock(mutex.get(), status); });
+  holder.kill();
+  waiter.join();
+  EXPECT_OK(status);
+  for (const u32 id : {holderId, 0u, 0xFFFFFFFFu}) EXPECT_TRUE(nOS::isProcessDead(id)) << id;
+}
+
+TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
+  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), kStatusAlreadyExists);
+  ASSERT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), 0);
+  holder.kill();
+  EXPECT_EQ(memoryValue(), 42u);
+
+  memory.closeSharedMemory();
+  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), kStatusNoSuchMemory);
+  ASSERT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), 0);
+  EXPECT_EQ(memoryValue(), 0u);
+}
+
+TEST_F(NamedObjects, NamesAreScopedToThePlatformDirectory) {
+  const tTemporaryDirectory other;
+  const tScopedVariable moved(nOS::kPlatformDirectoryVariable, other.path().string().c_str());
+  EXPECT_EQ(tryFromAnotherThread(*tSyncHandle(syncOpen({.name = "Mutex"}, status))), 0);
+  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), 0);
+  memory.closeSharedMemory();
+
+  const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
+  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), kStatusNamedObjectUnavailable);
 }
 
 }  // namespace

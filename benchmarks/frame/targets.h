@@ -1,0 +1,72 @@
+// The speed and memory targets of the library. A file of benchmarks states each target as an object at namespace scope;
+// the frame's main measures them in that order and prints one line for each.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "platform/status/tStatus2.h"
+
+class tTarget {
+ public:
+  struct tFigure {
+    double measured;
+    double limit;
+    std::string text;  // both, with their units
+  };
+
+  tTarget(const tTarget&) = delete;
+  tTarget& operator=(const tTarget&) = delete;
+
+  virtual tFigure measure() const = 0;
+
+  const std::string name;
+
+ protected:
+  explicit tTarget(std::string name);
+  ~tTarget() = default;
+};
+
+// One piece of work takes at most `limit` times as long as another. Each is a function of Google Benchmark, so what it
+// does outside its `for (auto _ : state)` is not timed. It is called many times: keep a costly set-up in a static.
+//
+// The two take turns, and the best CPU time of each counts, so other work on the machine hardly moves the ratio.
+class tTimeTarget final : public tTarget {
+ public:
+  using tWork = std::function<void(benchmark::State&)>;
+
+  tTimeTarget(std::string name, double limit, tWork work, tWork reference);
+
+  tFigure measure() const override;
+
+ private:
+  double limit;
+  tWork work;
+  tWork reference;
+};
+
+// A number of bytes, usually a difference of heapInUse, stays within a limit that is fixed or measured first.
+class tHeapTarget final : public tTarget {
+ public:
+  using tBytes = std::function<std::ptrdiff_t()>;
+
+  tHeapTarget(std::string name, std::ptrdiff_t limit, tBytes bytes);
+  tHeapTarget(std::string name, tBytes limit, tBytes bytes);
+
+  tFigure measure() const override;
+
+ private:
+  tBytes limit;
+  tBytes bytes;
+};
+
+// The bytes that the whole process, its libraries included, has asked of operator new and not given back. It is exact:
+// the same work gives the same figure.
+std::ptrdiff_t heapInUse();
+
+// These end the measurement and fail its target. Work that went wrong is often fast, so check what it came to.
+void require(bool condition, const char* expectation);
+void require(const nQVTRAK100::tStatus2& status);

@@ -19,6 +19,7 @@ std::string labelOf(tUsageType usage) {
     case kUsageDeviceName: return "device name";
     case kUsageTopology: return "topology";
     case kUsageTerminalBlock: return "terminal block";
+    case kUsageFilePath: return "file";
   }
   return "item " + std::to_string(usage);
 }

@@ -20,6 +20,7 @@ enum tUsageType : u32 {
   kUsageDeviceName = 53,
   kUsageTopology = 74,
   kUsageTerminalBlock = 107,
+  kUsageFilePath = 137,
 };
 
 // In the order of tGenericStatusDescription::tValue.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "relvo/caps/tBrannetCapabilities.h"
+
+namespace nRELVO100 {
+
+class tBrannetCapabilitiesManager {
+ public:
+  // The record of a card model, which stays valid and unchanged until the library is unloaded. Null on a failure; an
+  // unknown product id is kStatusCannotHandle. Any thread may call it.
+  static const tBrannetCapabilities* getCapabilities(u32 productId, tStatus2& status);
+};
+
+}  // namespace nRELVO100

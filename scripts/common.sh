@@ -18,7 +18,8 @@ install_packages() {
 build() {
   local preset=$1
   shift
-  install_packages g++ cmake ninja-build libcjson-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev unicode-data
+  install_packages g++ cmake ninja-build python3 \
+    libcjson-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev unicode-data
   if [[ $preset == windows ]]; then
     install_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest dpkg-dev
   fi

@@ -20,6 +20,12 @@ std::string labelOf(tUsageType usage) {
     case kUsageTopology: return "topology";
     case kUsageTerminalBlock: return "terminal block";
     case kUsageFilePath: return "file";
+    case kUsageAttribute: return "attribute";
+    case kUsageRelay: return "relay";
+    case kUsageChannels: return "channels";
+    case kUsageSources: return "sources";
+    case kUsageConflictingAttribute: return "conflicting attribute";
+    case kUsageAnalogBusLine: return "analog-bus line";
   }
   return "item " + std::to_string(usage);
 }
@@ -50,6 +56,11 @@ struct tPrinter {
 
 tGenericStatusDescription& tGenericStatusDescription::set(tUsageType usage, tValue value) {
   std::erase_if(items, [&](const auto& item) { return item.first == usage; });
+  items.emplace_back(usage, std::move(value));
+  return *this;
+}
+
+tGenericStatusDescription& tGenericStatusDescription::add(tUsageType usage, tValue value) {
   items.emplace_back(usage, std::move(value));
   return *this;
 }

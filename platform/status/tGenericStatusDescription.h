@@ -17,10 +17,16 @@ enum tUsageType : u32 {
   kUsageDevice = 1,   // its GUID, or its name where only that is known
   kUsageLine = 8,
   kUsageColumn = 9,
+  kUsageAttribute = 43,
   kUsageDeviceName = 53,
   kUsageTopology = 74,
+  kUsageRelay = 76,
+  kUsageChannels = 80,
   kUsageTerminalBlock = 107,
   kUsageFilePath = 137,
+  kUsageSources = 192,
+  kUsageConflictingAttribute = 304,
+  kUsageAnalogBusLine = 401,
 };
 
 // In the order of tGenericStatusDescription::tValue.
@@ -38,6 +44,9 @@ class PLATFORM_API tGenericStatusDescription : public nQVTRAK100::iStatusDescrip
   // These replace an item of the same usage, return this description for chaining, and may throw std::bad_alloc.
   tGenericStatusDescription& set(tUsageType usage, tValue value);
   tGenericStatusDescription& setWithAttributeID(tUsageType usage, u32 attributeID);
+
+  // The same, but keeps the items of that usage. The lookups below find the first.
+  tGenericStatusDescription& add(tUsageType usage, tValue value);
 
   // Null when there is no item of that usage and type.
   template <typename T>

@@ -4,18 +4,35 @@
 #include "platform/status/codes.h"
 
 enum tLibraryStatusCode : i32 {
-  kStatusSoftwareFault = -50150,           // An object that the operation needs could not be made.
-  kStatusInvalidDeviceName = -200069,      // The device name or GUID leads to no switch.
-  kStatusUnknownChannelName = -200181,     // The switch has no channel of that name.
-  kStatusNotSupported = -200193,           // The device does not offer the operation.
-  kStatusUnknownTopologyName = -200198,    // The switch has no topology of that name.
-  kStatusChannelInUse = -200200,           // The channel is part of a connection.
-  kStatusCannotReadFile = -200328,         // A file is missing, unreadable or in the wrong encoding.
-  kStatusWideToNarrowFailed = -200810,     // Wide text cannot be converted to the code page.
-  kStatusNarrowToWideFailed = -200811,     // Text cannot be converted from the code page.
-  kStatusCannotHandle = -223100,           // An argument, id or state that the operation cannot handle.
-  kStatusNoTopologyDirectory = -223111,    // The variable that names the directory of the topology files is not set.
-  kStatusMalformedTopologyFile = -223139,  // A topology file lacks an entry or has one of the wrong form.
-  kStatusCarrierCannotHandle = -225400,    // A carrier model, argument or state that the operation cannot handle.
-  kStatusUnknownCardClass = -225433,       // The carrier has no values for that class of card.
+  kStatusSoftwareFault = -50150,              // An object that the operation needs could not be made.
+  kStatusInvalidDeviceName = -200069,         // The device name or GUID leads to no switch.
+  kStatusAlreadyConnected = -200179,          // A route joins the two channels already.
+  kStatusNoRouteAvailable = -200180,          // No free route joins the two channels.
+  kStatusUnknownChannelName = -200181,        // The switch has no channel of that name.
+  kStatusNotConnected = -200182,              // No route joins the two channels now.
+  kStatusChannelRepeatedInRoute = -200183,    // An explicit route names a channel twice.
+  kStatusHopAlreadyClosed = -200184,          // A hop of an explicit route is closed already.
+  kStatusNoDirectConnection = -200185,        // No hop joins two neighbours of an explicit route.
+  kStatusNotARoutingChannel = -200186,        // An inner channel of an explicit route is not reserved for routing.
+  kStatusSameChannel = -200187,               // A channel cannot be connected to itself.
+  kStatusSourceConflict = -200188,            // The connection would join two sources.
+  kStatusEndReservedForRouting = -200189,     // A channel that is reserved for routing cannot be an end of a route.
+  kStatusRouteMismatch = -200190,             // The route to disconnect is not the one that joins its ends.
+  kStatusNotSupported = -200193,              // The device does not offer the operation.
+  kStatusUnknownTopologyName = -200198,       // The switch has no topology of that name.
+  kStatusChannelInUse = -200200,              // The channel is part of a connection.
+  kStatusUnknownRelayName = -200202,          // The switch has no relay of that name.
+  kStatusCannotReadFile = -200328,            // A file is missing, unreadable or in the wrong encoding.
+  kStatusChannelNotShareable = -200355,       // The topology does not let the channel share the analog bus.
+  kStatusWideToNarrowFailed = -200810,        // Wide text cannot be converted to the code page.
+  kStatusNarrowToWideFailed = -200811,        // Text cannot be converted from the code page.
+  kStatusConflictingAttributes = -201298,     // The value conflicts with that of another attribute.
+  kStatusAnalogBusLineReserved = -201352,     // An analog-bus line that the channel needs is held elsewhere.
+  kStatusAnalogBusSharingConflict = -201436,  // An analog-bus line is shared in a way that the channel cannot join.
+  kStatusCannotHandle = -223100,              // An argument, id or state that the operation cannot handle.
+  kStatusNoTopologyDirectory = -223111,       // The variable that names the directory of the topology files is not set.
+  kStatusNotAMUX = -223113,                   // The channel is not the common channel of a MUX.
+  kStatusMalformedTopologyFile = -223139,     // A topology file lacks an entry or has one of the wrong form.
+  kStatusCarrierCannotHandle = -225400,       // A carrier model, argument or state that the operation cannot handle.
+  kStatusUnknownCardClass = -225433,          // The carrier has no values for that class of card.
 };

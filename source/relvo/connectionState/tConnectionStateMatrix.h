@@ -1,0 +1,102 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/blocks/controlParameterBlocks.h"
+#include "relvo/connectionState/linear_hash_table.h"
+#include "relvo/connectionState/tNameMap.h"
+#include "relvo/connectionState/vectors.h"
+#include "relvo/parser/actions.h"
+
+namespace nRELVO100 {
+
+class tSwitchChannels;
+
+// For every pair of a switch's channels: whether one hop can join them, whether that hop is closed, and whether they
+// are the ends of a connected route. It also lists those routes.
+//
+// A name that is no channel of the matrix reaches no cell: a change does nothing and a test answers false.
+class RELVOU_API tConnectionStateMatrix {
+ public:
+  // The flags of a cell. The first three are the same in [i][j] and [j][i].
+  static constexpr u8 kHopClosed = 0x01;
+  static constexpr u8 kJoinedByPath = 0x02;
+  static constexpr u8 kNoDirectConnection = 0x04;
+  static constexpr u8 kSearchMark = 0x08;  // of channel i, in [i][0] only
+
+  explicit tConnectionStateMatrix(tStatus2&) {}
+  virtual ~tConnectionStateMatrix() = default;
+
+  // Numbers the channels and allows no direct connection. After a failure the matrix has no channels.
+  void initializeMatrix(const tSwitchChannels& channels, tStatus2& status);
+
+  // Allows no direct connection and clears every other flag. The list of routes stays.
+  void resetCells(tStatus2& status);
+
+  // These two overwrite the pair's cells, with whatever flags they held.
+  void allowDirectConnection(const tName& a, const tName& b);
+  void forbidDirectConnection(const tName& a, const tName& b);
+  bool isDirectConnectionPossible(const tName& a, const tName& b) const;
+
+  void setHopClosed(const tName& a, const tName& b);
+  void clearHopClosed(const tName& a, const tName& b);
+  bool isHopClosed(const tName& a, const tName& b) const;
+
+  void setJoinedByPath(const tName& a, const tName& b);
+  void clearJoinedByPath(const tName& a, const tName& b);
+  bool isJoinedByPath(const tName& a, const tName& b) const;
+
+  void setVisited(const tName& channel);
+  void clearVisited(const tName& channel);
+  bool isUnvisited(const tName& channel) const;
+
+  // 1 when a closed hop touches the channel.
+  u32 isDirectlyConnected(const tName& channel) const;
+
+  // Lists a route, and sets no flag. A name that is no channel is kStatusUnknownChannelName.
+  void addPath(const tNames& route, tStatus2& status);
+
+  // Takes the route in either direction. One that is not listed is no error.
+  void removePath(const tNames& route, tStatus2& status);
+
+  const tConnectionLists& getPaths() const { return paths; }
+
+  // The names with "->" between them.
+  static void makePathKey(const tNames& route, tName& key, tStatus2& status);
+  static void makeReversePathKey(const tNames& route, tName& key, tStatus2& status);
+
+  // Position i holds the channel with index i.
+  const tChannelNamesVector& getChannelNames() const { return channelNames; }
+
+  // The index of a channel, in any spelling that compares equal to its name.
+  std::optional<u32> findChannel(const tName& channel) const;
+
+  // The cells of a channel, by index, for walks that cannot afford a lookup for each.
+  std::span<u8> getRow(u32 index) { return {cells.data() + index * rowCount, rowCount}; }
+  std::span<const u8> getRow(u32 index) const { return {cells.data() + index * rowCount, rowCount}; }
+
+  void serialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status) const;
+
+  // A stream that contradicts itself is kStatusCannotHandle. A failure leaves the matrix as it was.
+  void deserialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
+
+ private:
+  void resizeRows(u64 count, tStatus2& status);
+  std::optional<u8> findCell(const tName& a, const tName& b) const;
+  void changePair(const tName& a, const tName& b, u8 cleared, u8 set);
+
+  void readCells(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
+  void readChannels(iObjectReader& reader, tStatus2& status);
+  void readPaths(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
+
+  tLinearHashTable channelIndex;
+  std::size_t rowCount = 0;
+  std::vector<u8> cells;  // row by row
+  tConnectionLists paths;
+  tNameMap<u32> pathMap;  // from a route's key to its position in paths
+  tChannelNamesVector channelNames;
+};
+
+}  // namespace nRELVO100

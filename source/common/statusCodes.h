@@ -20,6 +20,7 @@ enum tLibraryStatusCode : i32 {
   kStatusRouteMismatch = -200190,             // The route to disconnect is not the one that joins its ends.
   kStatusNotSupported = -200193,              // The device does not offer the operation.
   kStatusUnknownTopologyName = -200198,       // The switch has no topology of that name.
+  kStatusResetNeededBeforeScan = -200199,     // A scan in this topology must start with every relay open.
   kStatusChannelInUse = -200200,              // The channel is part of a connection.
   kStatusUnknownRelayName = -200202,          // The switch has no relay of that name.
   kStatusCannotReadFile = -200328,            // A file is missing, unreadable or in the wrong encoding.
@@ -32,7 +33,10 @@ enum tLibraryStatusCode : i32 {
   kStatusCannotHandle = -223100,              // An argument, id or state that the operation cannot handle.
   kStatusNoTopologyDirectory = -223111,       // The variable that names the directory of the topology files is not set.
   kStatusNotAMUX = -223113,                   // The channel is not the common channel of a MUX.
+  kStatusTransitionNotPossible = -223124,     // The encoder cannot bring this hardware to a stored relay state.
   kStatusMalformedTopologyFile = -223139,     // A topology file lacks an entry or has one of the wrong form.
+  kStatusMoreActionsThanRows = -223146,       // A scan list has more relay actions than its action table announces.
+  kStatusMoreWordsThanRows = -223147,         // A scan list has more command words than its action table announces.
   kStatusCarrierCannotHandle = -225400,       // A carrier model, argument or state that the operation cannot handle.
   kStatusUnknownCardClass = -225433,          // The carrier has no values for that class of card.
 };

@@ -26,6 +26,9 @@ std::string labelOf(tUsageType usage) {
     case kUsageSources: return "sources";
     case kUsageConflictingAttribute: return "conflicting attribute";
     case kUsageAnalogBusLine: return "analog-bus line";
+    case kUsageRequestedValue: return "requested";
+    case kUsageMinimumValue: return "minimum";
+    case kUsageMaximumValue: return "maximum";
   }
   return "item " + std::to_string(usage);
 }

@@ -27,6 +27,9 @@ enum tUsageType : u32 {
   kUsageSources = 192,
   kUsageConflictingAttribute = 304,
   kUsageAnalogBusLine = 401,
+  kUsageRequestedValue = 1001,
+  kUsageMinimumValue = 1002,
+  kUsageMaximumValue = 1003,
 };
 
 // In the order of tGenericStatusDescription::tValue.

@@ -1,0 +1,57 @@
+#include "platform/driver/driverSide.h"
+
+#include <string>
+
+#include "platform/diagnostics/diagnostics.h"
+#include "platform/driver/tDriverBroker.h"
+#include "platform/os/codePages.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+
+namespace nQVBROD120 {
+namespace {
+
+constexpr char kSeparators[] = "/\\";
+constexpr std::size_t kLongestPath = 4096;
+
+// Without the white space at its end; empty when the file cannot be read.
+std::string readFirstLine(const std::string& path) {
+  char buffer[kLongestPath];
+  const nOS::tFile file = nOS::openForReading(path);
+  std::string line = file && std::fgets(buffer, sizeof buffer, file.get()) ? buffer : "";
+  return line.erase(line.find_last_not_of(" \t\r\n") + 1);
+}
+
+bool isAbsolute(const std::string& path) { return path.find_first_of(kSeparators) == 0 || path.find(':') == 1; }
+
+// With the separator at its end.
+std::string getOwnDirectory() {
+  char buffer[kLongestPath];
+  const std::string path = nOS::getModuleFileName(kSeparators, buffer, sizeof buffer) ? buffer : "";
+  return path.substr(0, path.find_last_of(kSeparators) + 1);
+}
+
+std::string locate(const std::string& name, const std::string& platformDirectory) {
+  if (isAbsolute(name)) return name;
+  return nOS::pathExists(platformDirectory + name) ? platformDirectory + name : getOwnDirectory() + name;
+}
+
+nOS::tModule refuse(const char* reason, const std::string& path, tStatus2& status) {
+  _kevLogEvent("platform", "driverSide", kEventLevelError, "", "No driver side: %s %s\n", path.c_str(), reason);
+  status.setCode(kStatusNoDriverSide);
+  return nullptr;
+}
+
+}  // namespace
+
+nOS::tModule loadDriverSide(tStatus2& status) {
+  const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("") + '/';
+  const std::string name = readFirstLine(directory + kDriverSideFileName);
+  if (name.empty()) return refuse("is missing or names no library", directory + kDriverSideFileName, status);
+
+  const std::string path = locate(name, directory);
+  nOS::tModule library(nOS::loadModule(nOS::multiByteToWide(nOS::kDefaultCodePage, path).value_or(u"")));
+  return library ? std::move(library) : refuse("does not load", path, status);
+}
+
+}  // namespace nQVBROD120

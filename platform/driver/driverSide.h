@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/os/modules.h"
+#include "platform/status/tStatus2.h"
+
+namespace nQVBROD120 {
+
+// Loads the library that the platform directory names. Null, with kStatusNoDriverSide and a log line that says why,
+// when that fails. May throw std::bad_alloc.
+nOS::tModule loadDriverSide(nQVTRAK100::tStatus2& status);
+
+}  // namespace nQVBROD120

@@ -17,13 +17,19 @@ enum tPlatformStatusCode : i32 {
   kStatusVersionTooNew = -50253,           // The desired versions are all older than the oldest compatible one.
   kStatusOutOfMemory = -50352,             // Memory ran out, or a request would take too much of it.
   kStatusTimedOut = -50400,                // A wait ended before the lock was free.
+  kStatusNoSuchProperty = -50401,          // The store object has no such property or attribute, or none of that type.
   kStatusUnknownClass = -88300,            // No class is registered under the name.
   kStatusAbstractClass = -88306,           // The class has no instances.
-  kStatusBlockFull = -88700,               // A write would overrun a parameter block.
-  kStatusBlockExhausted = -88701,          // A read goes past the end of what a parameter block holds.
-  kStatusRemoteHost = -88702,              // The host is another machine, which this platform cannot reach.
-  kStatusDeviceHasNoDriver = -88703,       // The store names no driver or no client class for the device.
-  kStatusNoDriverSide = -88704,            // The platform directory names no driver-side library that loads.
-  kStatusWrongClass = -89000,              // The object is not of the required class or interface.
-  kStatusValueOutOfRange = -200077,        // The value is outside the limits of the attribute.
+  kStatusStoreMissing = -88500,       // The platform's directory holds no store; the log says where it was looked for.
+  kStatusStoreDamaged = -88501,       // The store's file cannot be understood; the log says what is wrong and where.
+  kStatusStoreNotSaved = -88502,      // The store's file cannot be locked or written. It is as it was.
+  kStatusNoSuchStoreObject = -88504,  // The store holds no object or class of that GUID or name.
+  kStatusStoreConflict = -88505,      // The change does not fit the store: a name is taken, or a parent is gone.
+  kStatusBlockFull = -88700,          // A write would overrun a parameter block.
+  kStatusBlockExhausted = -88701,     // A read goes past the end of what a parameter block holds.
+  kStatusRemoteHost = -88702,         // The host is another machine, which this platform cannot reach.
+  kStatusDeviceHasNoDriver = -88703,  // The store names no driver or no client class for the device.
+  kStatusNoDriverSide = -88704,       // The platform directory names no driver-side library that loads.
+  kStatusWrongClass = -89000,         // The object is not of the required class or interface.
+  kStatusValueOutOfRange = -200077,   // The value is outside the limits of the attribute.
 };

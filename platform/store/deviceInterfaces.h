@@ -1,0 +1,31 @@
+// What the store asks of the software of a device.
+#pragma once
+
+#include "platform/store/storageSessions.h"
+
+namespace nQVSTOV100 {
+
+// Created by the name in a class's kAttributeStateCheckClassName. It may be called while other writers are kept out,
+// so it must not open a writer or use the driver broker.
+class PLATFORM_API iDeviceSpecificStorageStateCheck : public virtual nQVVANT100::tObject {
+  OBJECT_CLASS(iDeviceSpecificStorageStateCheck)
+
+ public:
+  // What is wrong with the device goes to findings, a failure of the check to status. Nonzero for either.
+  virtual u32 checkDeviceState(const tStorageSessionReaderWithLock& reader, const tYZGUID& device, tStatus2& findings,
+                               tStatus2& status) = 0;
+};
+
+// Asked of a carrier's driver client, and called with no lock of the store held.
+class PLATFORM_API iDeviceConfigurationSynchronizer : public virtual nQVVANT100::tObject {
+  OBJECT_CLASS(iDeviceConfigurationSynchronizer)
+
+ public:
+  // Gives the carrier the devices that the session's store holds for it.
+  virtual void synchronizeCarrier(iStorageSession* session, tStatus2& status) = 0;
+
+  // Derives the stored devices anew from the cards that are present.
+  virtual void reconcileStoredDevices(tStorageSessionWriterWithLock& writer, tStatus2& status) = 0;
+};
+
+}  // namespace nQVSTOV100

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/store/storageSessions.h"
+
+namespace nQVSTOV100 {
+
+// Changes that nobody else sees until they are synchronized. It holds no lock, and may pass from thread to thread.
+class PLATFORM_API tStorageSandbox {
+ public:
+  tStorageSandbox(const tName& host, tStatus2& status);
+
+  // Always the same writer, which each call brings up to date: it shows the newest store with the changes on top.
+  tStorageSessionWriterWithLock* getSandboxWriterPtr(tStatus2& status);
+
+  // The store outside the sandbox.
+  iStorageSession* getSourceStorageSessionPtr(tStatus2& status) const;
+
+  // Stores what happened to the listed objects (added, changed or deleted) on top of the newest store, and then has
+  // the synchronizer of each carrier concerned tell the carrier. All or nothing: a name that has been taken meanwhile
+  // (kStatusStoreConflict), a finding of an object's state check or a carrier's refusal leaves the store as it was, and
+  // the sandbox with its changes. After a success the sandbox has none.
+  void synchronize(const std::vector<tYZGUID>& objects, tStatus2& status);
+
+ private:
+  iStorageSession* source = nullptr;
+  tStorageSessionWriterWithLock writer;
+};
+
+}  // namespace nQVSTOV100

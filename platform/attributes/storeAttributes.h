@@ -35,6 +35,10 @@ enum tAttributeID : u32 {
   kAttributeCardModelValue = 12312,    // u32
   kAttributeCardSlotWidth = 12313,     // u32
 
+  // Of the channels of a switch.
+  kAttributeChannelUsage = 6372,             // u32: a tSwitchChannelUsage
+  kAttributeAnalogBusSharingEnable = 12190,  // u32
+
   // Of objects.
   kAttributeTopologyName = 6461,      // string
   kAttributeLeftRight = 12119,        // string list, of a carrier

@@ -20,4 +20,10 @@ std::size_t tWideStringTokenizer::findFrom(std::size_t start, bool delimiter) co
   return tName::npos;
 }
 
+tNames splitItems(const tName& list) {
+  tNames items;
+  for (tWideStringTokenizer tokenizer(list, u","); tokenizer.hasMoreTokens();) items.push_back(tokenizer.nextToken());
+  return items;
+}
+
 }  // namespace nRELVO100

@@ -22,4 +22,7 @@ class tWideStringTokenizer {
   std::size_t position;
 };
 
+// The items of a comma-separated list. None is empty, and blanks stay in them. May throw std::bad_alloc.
+tNames splitItems(const tName& list);
+
 }  // namespace nRELVO100

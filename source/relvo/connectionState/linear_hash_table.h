@@ -52,6 +52,7 @@ class RELVOU_API tLinearHashTable {
   tLinearHashTable() = default;
   tLinearHashTable(const tLinearHashTable&) = default;
   tLinearHashTable& operator=(const tLinearHashTable&) = default;
+  tLinearHashTable& operator=(tLinearHashTable&&) = default;
   virtual ~tLinearHashTable() = default;
 
   static u32 hashOf(const tName& name);
@@ -79,8 +80,6 @@ class RELVOU_API tLinearHashTable {
 
   // The buckets stay, so a table that has split may order the same names differently from a new one.
   void clear();
-
-  void swap(tLinearHashTable& other) noexcept;
 
  private:
   using tBucket = std::vector<tEntry>;

@@ -27,9 +27,12 @@ class RELVOU_API tConnectionStateMatrix {
   static constexpr u8 kSearchMark = 0x08;  // of channel i, in [i][0] only
 
   explicit tConnectionStateMatrix(tStatus2&) {}
+  tConnectionStateMatrix(const tConnectionStateMatrix&) = default;
+  tConnectionStateMatrix& operator=(const tConnectionStateMatrix&) = default;
+  tConnectionStateMatrix& operator=(tConnectionStateMatrix&&) = default;
   virtual ~tConnectionStateMatrix() = default;
 
-  // Numbers the channels and allows no direct connection. After a failure the matrix has no channels.
+  // Numbers the channels, allows no direct connection and lists no route. A failure leaves the matrix as it was.
   void initializeMatrix(const tSwitchChannels& channels, tStatus2& status);
 
   // Allows no direct connection and clears every other flag. The list of routes stays.
@@ -83,13 +86,15 @@ class RELVOU_API tConnectionStateMatrix {
   void deserialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
 
  private:
-  void resizeRows(u64 count, tStatus2& status);
+  // Every cell becomes 0.
+  void resizeRows(std::size_t count, tStatus2& status);
+
   std::optional<u8> findCell(const tName& a, const tName& b) const;
   void changePair(const tName& a, const tName& b, u8 cleared, u8 set);
 
   void readCells(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
   void readChannels(iObjectReader& reader, tStatus2& status);
-  void readPaths(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
+  void readPaths(iObjectReader& reader, tStatus2& status);
 
   tLinearHashTable channelIndex;
   std::size_t rowCount = 0;

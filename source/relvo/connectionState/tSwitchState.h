@@ -20,7 +20,7 @@ class RELVOU_API tSwitchState {
  public:
   // The drive-limit overrides that are not a number of relays.
   static constexpr i32 kDefaultDriveLimit = -2;
-  static constexpr i32 kNoDriveLimit = -1;
+  static constexpr i32 kNoDriveLimit = tRelayState::kNoDriveLimit;
 
   // If either constructor leaves a failure in the status, the object may only be destroyed.
   tSwitchState(std::string_view relayStateClassName, tStatus2& status);

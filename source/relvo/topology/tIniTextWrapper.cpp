@@ -5,7 +5,6 @@
 #include "common/ascii.h"
 #include "common/status.h"
 #include "common/stringConversions.h"
-#include "common/tWideStringTokenizer.h"
 
 namespace nRELVO100 {
 namespace {
@@ -129,12 +128,6 @@ void tIniTextWrapper::reportOpenFailure(const tName& path, tStatus2& status) {
 std::span<const tIniEntry> tIniTextWrapper::entriesOf(std::string_view section) const {
   const tIniFileSection* const found = file ? iniFindSection(*file, section) : nullptr;
   return found ? std::span(found->entries) : std::span<const tIniEntry>();
-}
-
-tNames splitItems(const tName& value) {
-  tNames items;
-  for (tWideStringTokenizer tokenizer(value, u","); tokenizer.hasMoreTokens();) items.push_back(tokenizer.nextToken());
-  return items;
 }
 
 }  // namespace nRELVO100

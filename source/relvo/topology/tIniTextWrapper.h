@@ -8,6 +8,7 @@
 
 #include "common/iniFile.h"
 #include "common/names.h"
+#include "common/tWideStringTokenizer.h"
 
 namespace nRELVO100 {
 
@@ -46,8 +47,5 @@ class tIniTextWrapper {
 
   std::unique_ptr<tIniFile, tDestroyer> file;
 };
-
-// What stands between the commas of a value, blanks included. No item is empty. May throw std::bad_alloc.
-tNames splitItems(const tName& value);
 
 }  // namespace nRELVO100

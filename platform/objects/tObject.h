@@ -44,11 +44,17 @@ const T* objectCast(const tObject* object) {
   return objectCast<T>(const_cast<tObject*>(object));
 }
 
+// Not virtually. A function of its own, since Clang 14 cannot expand a pack that qualifies a member's name.
+template <typename tBase>
+void* castAsBaseDoes(tBase* base, tClassID id) {
+  return base->tBase::___CPPKRLDynamicCast(id);
+}
+
 // The cast behind OBJECT_CLASS.
 template <typename tSelf, typename... tBases>
 void* castToSelfOrBases(tSelf* self, tClassID id) {
   void* part = id == tSelf::classID() ? self : nullptr;
-  ((part = part ? part : self->tBases::___CPPKRLDynamicCast(id)), ...);
+  ((part = part ? part : castAsBaseDoes<tBases>(self, id)), ...);
   return part;
 }
 

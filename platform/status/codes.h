@@ -8,6 +8,7 @@ enum tPlatformStatusCode : i32 {
   kStatusInvertedVersionRange = -50000,    // The newest desired version is older than the oldest.
   kStatusBadPointer = -50004,              // A pointer that is needed is null.
   kStatusMalformedGUID = -50005,           // The text is not a GUID.
+  kStatusBadTopography = -50006,           // The data is not a topography that the decompressor can read.
   kStatusNoSuchMemory = -50102,            // No shared memory of that name exists, or none is open.
   kStatusNamedObjectUnavailable = -50103,  // A named mutex or memory cannot be kept in the platform's directory.
   kStatusAlreadyExists = -50105,           // Shared memory of that name exists already.

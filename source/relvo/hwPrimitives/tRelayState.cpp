@@ -2,6 +2,7 @@
 
 #include "common/status.h"
 #include "platform/objects/registration.h"
+#include "relvo/connectionState/tRelayNamesAndID.h"
 
 namespace nRELVO100 {
 namespace {
@@ -13,6 +14,19 @@ constexpr tFailure kNeitherCloseNorOpen{kStatusCannotHandle, kUnit, 813};
 constexpr u32 bitOf(u32 mask, u32 index) { return index < 32 ? mask >> index & 1 : 0; }
 
 }  // namespace
+
+void tRelayState::addRelays(const tRelayNamesAndID& relays, tStatus2& status) {
+  guarded(status, [&] {
+    banks.clear();
+    openCount = closedCount = drivenCount = 0;
+    for (const auto& [name, relay] : relays.getMapRef(status)) {
+      tRelayBankState& bank = banks.try_emplace(getBank(relay.relayID, status), getRelaysPerBank(status)).first->second;
+      bank.addRelay(getIndexInBank(relay.relayID, status), relay.closedCounting, status);
+      if (status.isFatal()) return;
+      ++openCount;
+    }
+  });
+}
 
 void tRelayState::reset(tStatus2& status) {
   if (status.isFatal()) return;
@@ -37,6 +51,12 @@ u32 tRelayState::setRelay(u32 bank, u32 index, u32 close, u32 counted, tStatus2&
     kNeitherCloseNorOpen.record(status);
   }
   return countMove(wasClosed, *relay);
+}
+
+u32 tRelayState::setRelayByName(const tName& name, u32 close, const tRelayNamesAndID& relays, u32 counted,
+                                tStatus2& status) {
+  const u32 id = relays.getRelayInformationRef(name, status).relayID;
+  return setRelay(getBank(id, status), getIndexInBank(id, status), close, counted, status);
 }
 
 void tRelayState::setBank(u32 bank, u32 values, tStatus2& status) {
@@ -96,6 +116,12 @@ void tRelayState::clearDrivenOfOtherBanks(u32 bank, tStatus2& status) {
       relay.driven = 0;
     }
   }
+}
+
+u32 tRelayState::isRelayClosed(const tName& name, const tRelayNamesAndID& relays, tStatus2& status) const {
+  const u32 id = relays.getRelayInformationRef(name, status).relayID;
+  const bool closed = bankOrEmpty(getBank(id, status)).getRelayData(getIndexInBank(id, status), status).closed;
+  return status.isNotFatal() && closed;
 }
 
 const tRelayStateData* tRelayState::findRelay(u32 bank, u32 index) const {

@@ -18,6 +18,8 @@ tDescription describeDevice(const tGUID& device) {
   return description;
 }
 
+tDescription describeChannel(const tName& channel) { return tDescription().set(kUsageChannel, channel); }
+
 void reportInvalidDeviceName(const tName& device, const char*, const char* file, u32 line, tStatus2& status) {
   report(kStatusInvalidDeviceName, file, line, status, [&] { return tDescription().set(kUsageDevice, device); });
 }

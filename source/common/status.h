@@ -37,6 +37,9 @@ struct tFailure {
 // A description that starts with the device, unless its GUID is null. May throw std::bad_alloc.
 tDescription describeDevice(const tGUID& device);
 
+// A description that starts with the channel. May throw std::bad_alloc.
+tDescription describeChannel(const tName& channel);
+
 // Failures that several classes report. Each names the caller's file and line, and always the library as component.
 void reportInvalidDeviceName(const tName& device, const char* component, const char* file, u32 line, tStatus2& status);
 void reportUnknownChannelName(const tGUID& device, const tName& channel, const char* component, const char* file,

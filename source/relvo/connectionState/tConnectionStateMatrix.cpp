@@ -164,6 +164,12 @@ void tConnectionStateMatrix::removePath(const tNames& route, tStatus2& status) {
   }
 }
 
+bool tConnectionStateMatrix::listsPath(const tNames& route, tStatus2& status) const {
+  tName key;
+  makePathKey(route, key, status);
+  return status.isNotFatal() && pathMap.find(key);
+}
+
 // The cells are symmetric, so only the upper triangle travels.
 void tConnectionStateMatrix::serialize(iControlParameterBlock& block, tStatus2& status) const {
   block.writeU32(checkedNarrowToU32(rowCount, status), status);

@@ -64,6 +64,10 @@ class RELVOU_API tConnectionStateMatrix {
   // Takes the route in either direction. One that is not listed is no error.
   void removePath(const tNames& route, tStatus2& status);
 
+  // Whether the route is listed in this direction.
+  bool listsPath(const tNames& route, tStatus2& status) const;
+
+  // Each route as the indices of its channels.
   const tConnectionLists& getPaths() const { return paths; }
 
   // The names with "->" between them.

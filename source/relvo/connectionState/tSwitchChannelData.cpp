@@ -20,8 +20,6 @@ constexpr tFailure kSharingWhileRouting{kStatusConflictingAttributes, kUnit, 125
 constexpr tFailure kUsageWhileConnected{kStatusChannelInUse, kUnit, 211};
 constexpr tFailure kRoutingWhileSharing{kStatusConflictingAttributes, kUnit, 219};
 
-tDescription describeChannel(const tName& channel) { return tDescription().set(kUsageChannel, channel); }
-
 tDescription describeSetting(const tName& channel, u32 attribute) {
   return describeChannel(channel).setWithAttributeID(kUsageAttribute, attribute);
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <vector>
+
+#include "common/status.h"
+#include "relvo/connectionState/tSwitchState.h"
+#include "relvo/pathManager/iAnalogBusReservation.h"
+
+namespace nRELVO100::nRouting {
+
+// Whether a route is named from the end at which it was closed, or from the other.
+enum class tDirection { kAsClosed, kBackwards };
+
+// The work behind tPathManager, over one switch state for the length of one call.
+//
+// Any operation may throw std::bad_alloc. Whatever it only tried out in the matrix is put back, however it ends.
+class tRouter {
+ public:
+  tRouter(tSwitchState& state, iAnalogBusReservation& reservation, tStatus2& status);
+
+  // Answers for one action, rewrites it, and says whether the query goes on.
+  bool examinePair(tTerminalAction& action, nQVTQXA100::tPathCapability& capability, tStatus2& status) const;
+
+  // Each appends the relay actions of its route, hop by hop. The first two rewrite the action as that route.
+  void connectPath(tTerminalAction& action, tRelayActions& output, tStatus2& status);
+  tDirection disconnectPath(tTerminalAction& action, tRelayActions& output, tStatus2& status);
+  void connectExplicitRoute(const tNames& route, tRelayActions& output, tStatus2& status);
+  tDirection disconnectExplicitRoute(const tNames& route, tRelayActions& output, tStatus2& status);
+
+  // Makes the model read as if a closed route had been closed from its other end.
+  void turnRouteAround(const tNames& route, tStatus2& status);
+
+  // A MUX that is in use stops a request between its own channels, but not the search, which may therefore close a
+  // route that the checks of an explicit route would refuse. This lets such a route be put back.
+  bool acceptsBusyMUXes = false;
+
+ private:
+  using tLines = std::vector<u32>;
+
+  // Both fail for a name that is no channel.
+  const tSwitchChannelData& dataOf(const tName& channel, tStatus2& status) const;
+  void requireChannel(const tName& channel, tStatus2& status) const { dataOf(channel, status); }
+
+  // analogBus.cpp
+  tLines getAnalogBusLines(const tRelayActions& actions, tStatus2& status) const;
+  u32 getReservationMode(const tName& a, const tName& b, std::size_t lineCount, tStatus2& status) const;
+  bool isHopUsable(const tName& a, const tName& b, tStatus2& status) const;
+  void reportAnalogBusConflicts(const tName& channel, tStatus2& status) const;
+
+  // routeSearch.cpp. A route that is not found is empty.
+  bool routeExists(const tName& a, const tName& b, tStatus2& status) const;
+  tNames searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const;
+  tNames getExistingRoute(const tName& a, const tName& b, tStatus2& status) const;
+  bool followExistingRoute(tNames& route, const tName& end, tStatus2& status) const;
+  bool isMuxCommonBusy(const tName& common, const tName& input, tStatus2& status) const;
+
+  // routeClosing.cpp. A failure leaves the hops before it closed, or open.
+  void claimRoute(const tNames& route, tRelayActions& output, tStatus2& status);
+  void claimHop(const tName& a, const tName& b, tStatus2& status);
+  tDirection releaseRoute(const tNames& route, tRelayActions& output, tStatus2& status);
+  void releaseHop(const tName& a, const tName& b, tStatus2& status);
+  void checkNewConnection(const tName& a, const tName& b, const tFailure& alreadyJoined, tStatus2& status) const;
+  void checkEndpoints(const tName& a, const tName& b, tStatus2& status) const;
+  void checkMuxEndpoints(const tName& a, const tName& b, tStatus2& status) const;
+
+  // explicitRoutes.cpp
+  void validateExplicitRoute(const tNames& route, std::size_t hop, tStatus2& status);
+  void matchExistingRoute(const tNames& route, tStatus2& status) const;
+
+  tConnectionStateMatrix& matrix;
+  tSwitchChannels& channels;
+  const tMUXList& muxList;
+  const tRelayActionsForDirectConnection& directLists;
+  const tRelayNamesAndID& relays;
+  iAnalogBusReservation& reservation;
+};
+
+inline bool haveDifferentSources(const tSwitchChannelData& a, const tSwitchChannelData& b) {
+  return !a.sourceName.empty() && !b.sourceName.empty() && a.sourceName != b.sourceName;
+}
+
+}  // namespace nRELVO100::nRouting

@@ -1,0 +1,67 @@
+// Immediate operations and transitions. Scanning is in tKESKA2CommandScanning.cpp.
+#include "relvo/command/tKESKA2Command.h"
+
+#include "common/status.h"
+#include "platform/objects/registration.h"
+#include "relvo/command/keska2Words.h"
+#include "relvo/command/relayBanks.h"
+
+REGISTER_CLASS(nRELVO100::tKESKA2Command)
+
+namespace nRELVO100 {
+namespace {
+
+using namespace nKESKA2Words;
+
+constexpr tReportingUnit kUnit{R"(.\source\relvo\command\tKESKA2Command)"};
+constexpr tFailure kNoGroupForm{kStatusCannotHandle, kUnit, __LINE__};
+
+constexpr u32 kModeRegister = 7;  // holds "hlselect" and "1wire"
+
+}  // namespace
+
+void tKESKA2Command::getImmediateCommands(u32, u32, u32, tSwitchState&, tCommandWords&, tStatus2& status) {
+  kNoGroupForm.record(status);
+}
+
+u32 tKESKA2Command::getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32,
+                                         tStatus2& status) {
+  guarded(status, [&] {
+    words.clear();
+    for (const tRelayAction& action : actions) {
+      if (action.type == tAction::kSettle) words.push_back(kLatch);
+      if (action.type == tAction::kSendTrigger) words.push_back(kTriggerOut);
+      if (!movesRelay(action)) continue;
+      const u32 id = relayIDOf(action.relayName, state, status);
+      const u32 closed = setRelayInBank(id, action.type == tAction::kCloseRelay, state, status);
+      if (status.isFatal()) return;
+      words.push_back(registerWrite(bankOf(id), closed));
+    }
+  });
+  return 0;
+}
+
+void tKESKA2Command::getSwitchStateTransitionCommands(tCommandWords& words, tSwitchState& state, tSwitchStateTransition,
+                                                      tSwitchStateTransitionOptimizationType, tStatus2& status) {
+  guarded(status, [&] {
+    const auto stored = [&](u32 number) { return registerWrite(number, closedByteOf(number, state, status)); };
+    words.push_back(registerWrite(6, 0));
+
+    const tRelayState& relays = state.getRelayStateRef(status);
+    const bool oneWireClosed = relays.isRelayClosed(kOneWireRelay, state.getRelayNamesAndIDRef(status), status);
+    const bool hlselectClosed = relays.isRelayClosed(kHLSelectRelay, state.getRelayNamesAndIDRef(status), status);
+    if (status.isFatal()) return;
+    if (oneWireClosed == hlselectClosed) {
+      // The two reach their stored state by way of "hlselect" open and "1wire" closed.
+      const u32 hlselect = bitInBank(relayIDOf(kHLSelectRelay, state, status));
+      const u32 oneWire = bitInBank(relayIDOf(kOneWireRelay, state, status));
+      words.insert(words.end(), {(stored(kModeRegister) & ~hlselect) | oneWire, kLatch, stored(kModeRegister)});
+    } else {
+      words.insert(words.end(), {stored(kModeRegister), kLatch});
+    }
+    words.insert(words.end(), {stored(0), stored(1), stored(2), stored(3), kLatch});
+    words.insert(words.end(), {stored(6), stored(4), stored(5), kLatch});
+  });
+}
+
+}  // namespace nRELVO100

@@ -1,0 +1,51 @@
+// What the encoders of devices with eight relays to a bank do alike.
+#pragma once
+
+#include "relvo/command/tActionTableSpecification.h"
+#include "relvo/connectionState/tSwitchState.h"
+
+namespace nRELVO100 {
+
+// An open or a close of one relay.
+struct tRelayMove {
+  u32 id;
+  bool close;
+
+  u32 bank() const { return id / 8; }
+  u32 index() const { return id % 8; }
+  u32 mask() const { return 1u << index(); }
+
+  // The closed relays of the bank after this move.
+  u32 appliedTo(u32 closedMask) const { return close ? closedMask | mask() : closedMask & ~mask(); }
+};
+
+// Meaningless when the relay is unknown, which the status then says.
+inline tRelayMove moveOf(const tRelayAction& action, const tSwitchState& state, tStatus2& status) {
+  const tRelayNamesAndID& names = state.getRelayNamesAndIDRef(status);
+  return {names.getRelayInformationRef(action.relayName, status).relayID, action.type == tAction::kCloseRelay};
+}
+
+// The moves that a write to a group of 32 relays stands for, in ascending order.
+template <typename tVisit>
+void forEachMoveInGroup(u32 group, u32 mask, u32 values, tVisit visit) {
+  constexpr u32 kRelaysInGroup = 32;
+  for (u32 i = 0; i < kRelaysInGroup; ++i) {
+    if (mask >> i & 1) visit(tRelayMove{group * kRelaysInGroup + i, (values >> i & 1) != 0});
+  }
+}
+
+// Replaces the words with those that `encode` writes for each action, up to the first failure.
+template <typename tEncode>
+void walkActions(const tRelayActions& actions, tActionTableSpecification* table, tCommandWords& words, tStatus2& status,
+                 tEncode encode) {
+  guarded(status, [&] {
+    words.clear();
+    tActionTableSpecificationCommandAdaptor adaptor(table, words);
+    for (auto action = actions.begin(); action != actions.end() && status.isNotFatal(); ++action) {
+      encode(*action);
+      adaptor.relayActionDone(status);
+    }
+  });
+}
+
+}  // namespace nRELVO100

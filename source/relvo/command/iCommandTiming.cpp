@@ -1,0 +1,5 @@
+#include "relvo/command/iCommandTiming.h"
+
+#include "platform/objects/registration.h"
+
+REGISTER_CLASS(nRELVO100::iCommandTiming)

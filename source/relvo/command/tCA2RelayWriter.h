@@ -1,0 +1,54 @@
+#pragma once
+
+#include "relvo/command/actionWalk.h"
+#include "relvo/command/caWords.h"
+#include "relvo/command/modelConstants.h"
+
+namespace nRELVO100 {
+
+// Writes the relay words of one call of a CA2 or CA3 encoder, and keeps the relay-state model in step with them. Its
+// operations may throw std::bad_alloc.
+class tCA2RelayWriter {
+ public:
+  struct tMode {
+    bool latching;
+    bool scanning = false;  // the words are not executed now, so no coil is marked driven
+    bool counted = false;
+  };
+
+  tCA2RelayWriter(const tTimingConstants& constants, tMode mode, tCommandWords& words, tRelayState& relays,
+                  tStatus2& status)
+      : mode(mode), constants(constants), words(words), relays(relays), status(status) {}
+
+  // Merges into the word before it if that is of the same bank. The result is the position of the word written.
+  std::size_t addRelayCommand(tRelayMove move);
+
+  // Which of a bank's relays a word states, as the model has them.
+  enum tPass { kOpenRelays = 1, kClosedRelays = 2, kAllRelays = kOpenRelays | kClosedRelays };
+
+  // A word of its own, even if it names no relay.
+  void addBankCommand(u32 bank, tPass pass);
+
+  // The word that a word for this bank would merge into; if there is none, a new one that names no relay yet. The
+  // reference holds until the next word is added.
+  u32& wordForBank(u32 bank);
+
+  const tMode mode;
+
+ private:
+  nCAWords::tRelayField openField() const {
+    return mode.latching ? nCAWords::kFieldPulseOpen : nCAWords::kFieldRelease;
+  }
+
+  void countClosure(tRelayMove move, u32 wordBefore, u32& word);
+
+  // Marks the coils that the word drives, and flushes the drive after the word if they are too many.
+  void accountForDrive(u32 bank, const u32& word);
+
+  const tTimingConstants& constants;
+  tCommandWords& words;
+  tRelayState& relays;
+  tStatus2& status;
+};
+
+}  // namespace nRELVO100

@@ -103,7 +103,7 @@ struct RELVOU_API tRelayStateAction {
 };
 
 // The vectors are carried out front to back. Each travels as a u32 count and the records; a control parameter block is
-// both a writer and a reader. Reading replaces the records, and after a failure leaves those that were read whole.
+// both a writer and a reader. Reading replaces the records; after a failure they are not to be relied upon.
 
 struct RELVOU_API tTerminalActions : std::vector<tTerminalAction> {
   using vector::vector;

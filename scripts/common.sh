@@ -23,6 +23,7 @@ build() {
   if [[ $preset == windows ]]; then
     install_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest dpkg-dev
   fi
+  [[ $preset != fuzz ]] || install_packages clang libclang-rt-14-dev
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
   cmake --build "build/$preset" --target "${@:-all}"
 }

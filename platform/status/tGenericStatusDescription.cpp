@@ -16,6 +16,10 @@ std::string labelOf(tUsageType usage) {
     case kUsageDevice: return "device";
     case kUsageLine: return "line";
     case kUsageColumn: return "column";
+    case kUsageRepeatCount: return "repeat count";
+    case kUsageOffendingText: return "text";
+    case kUsageTriggerName: return "trigger";
+    case kUsageLengthLimit: return "limit";
     case kUsageDeviceName: return "device name";
     case kUsageTopology: return "topology";
     case kUsageTerminalBlock: return "terminal block";

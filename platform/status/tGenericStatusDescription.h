@@ -17,6 +17,10 @@ enum tUsageType : u32 {
   kUsageDevice = 1,   // its GUID, or its name where only that is known
   kUsageLine = 8,
   kUsageColumn = 9,
+  kUsageRepeatCount = 24,
+  kUsageOffendingText = 27,
+  kUsageTriggerName = 28,
+  kUsageLengthLimit = 29,
   kUsageAttribute = 43,
   kUsageDeviceName = 53,
   kUsageTopology = 74,

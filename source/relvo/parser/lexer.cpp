@@ -1,0 +1,101 @@
+#include "relvo/parser/lexer.h"
+
+#include <algorithm>
+
+#include "common/ascii.h"
+
+namespace nRELVO100::nParser {
+namespace {
+
+// In both tables, a spelling stands before those that begin it.
+constexpr tToken kPunctuation[] = {
+    {kArrow, u"->"}, {kAndThen, u"&&"},  {kAnd, u"&"},            {kComma, u","},
+    {kTilde, u"~"},  {kSemicolon, u";"}, {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
+};
+constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
+
+// What iswspace accepts on Windows, so that a text reads the same on every system and in every locale.
+bool isWhiteSpace(char16_t c) {
+  constexpr tText kOthers = u"\x85\xA0\x1680\x180E\x2028\x2029\x202F\x205F\x3000";
+  if (c < 0x80) return isAsciiSpace(c);
+  return (c >= 0x2000 && c <= 0x200A) || kOthers.find(c) != tText::npos;
+}
+
+bool isDelimiter(char16_t c) { return c == 0 || tText(u"-&<:,;/[]").find(c) != tText::npos; }
+bool isNameCharacter(char16_t c) { return !isDelimiter(c) && !isWhiteSpace(c); }
+
+// No predicate accepts the NUL.
+template <typename tPredicate>
+const char16_t* skip(const char16_t* position, tPredicate accepts) {
+  while (accepts(*position)) ++position;
+  return position;
+}
+
+bool startsWith(const char16_t* position, tText spelling) {
+  return compareNoCase(position, spelling.data(), spelling.size()) == 0;
+}
+
+tToken readModifier(const char16_t*& position) {
+  const char16_t* const start = position++;
+  for (const tToken& keyword : kKeywords) {
+    if (!startsWith(position, keyword.text)) continue;
+    const char16_t* const value = skip(position + keyword.text.size(), isWhiteSpace);
+    position = skip(value, [](char16_t c) { return c != '>' && c != 0; });
+    if (*position == 0) break;
+    return {keyword.code, {value, position++}};
+  }
+  return {kError, {start, position}};
+}
+
+// A name, a range or a device.
+tToken readWord(const char16_t*& position) {
+  const bool opensDevice = *position == '/';
+  const char16_t* const start = position + opensDevice;
+  if (isDelimiter(*start)) return {kError, {start, start}};
+
+  position = skip(start, isNameCharacter);
+  if (*position == ':') {
+    position = skip(position + 1, isAsciiDigit);
+    if (isSuffixLetter(*position)) ++position;
+    return {kRange, {start, position}};
+  }
+
+  // Only the name of a device may hold spaces, and only the slash after it shows that it is one.
+  const char16_t* const afterWords = skip(position, [](char16_t c) { return c == ' ' || isNameCharacter(c); });
+  if (*afterWords == '/') {
+    position = afterWords + 1;
+    return {kDevice, {start, position}};
+  }
+  return {opensDevice ? kError : kName, {start, position}};
+}
+
+}  // namespace
+
+tToken getNextToken(const char16_t*& position) {
+  const char16_t* const start = position = skip(position, isWhiteSpace);
+  if (*start == 0) return {kEnd, {start, start}};
+  if (*start == '<') return readModifier(position);
+  for (const tToken& mark : kPunctuation) {
+    if (!startsWith(start, mark.text)) continue;
+    position += mark.text.size();
+    return {mark.code, {start, position}};
+  }
+  return readWord(position);
+}
+
+i32 compareNoCase(const char16_t* a, const char16_t* b, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (toAsciiUpper(a[i]) != toAsciiUpper(b[i])) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+tText leadingDigits(tText text) { return {text.begin(), std::find_if_not(text.begin(), text.end(), isAsciiDigit)}; }
+
+u64 valueOfDigits(tText digits) {
+  u64 value = 0;
+  for (const char16_t digit : digits) value = std::min(value * 10 + (digit - '0'), u64{1} << 32);
+  return value;
+}
+
+}  // namespace nRELVO100::nParser

@@ -1,0 +1,165 @@
+#include <utility>
+
+#include "relvo/parser/memoryBlocks.h"
+#include "relvo/parser/repeats.h"
+#include "relvo/parser/tActionBuilder.h"
+#include "relvo/parser/triggerNames.h"
+
+namespace nRELVO100::nParser {
+namespace {
+
+using nQVTQXA100::kBreakAfterMake;
+using nQVTQXA100::kBreakBeforeMake;
+
+constexpr tFailure kSaInRoute{kStatusBadTokenInRoute, kUnit, 2983};
+constexpr tFailure kWftInRoute{kStatusBadTokenInRoute, kUnit, 3023};
+constexpr tFailure kUnknownSaTrigger{kStatusUnknownTrigger, kUnit, 3064};
+constexpr tFailure kUnknownWftTrigger{kStatusUnknownTrigger, kUnit, 3146};
+
+}  // namespace
+
+std::optional<tStepModifiers> parseStepModifiers(const tParseContext& context) {
+  tToken token = context.token;
+  const char16_t* position = context.position;
+  const auto accept = [&](tTokenCode code) {
+    return token.is(code) ? std::optional(std::exchange(token, getNextToken(position))) : std::nullopt;
+  };
+  const tStepModifiers modifiers{accept(kSa), accept(kWft), accept(kRepeat), position};
+  return token.is(kSemicolon) ? std::optional(modifiers) : std::nullopt;
+}
+
+void tActionBuilder::addSaAction(u32 triggerLineID) {
+  addMark(tAction(tAction::kSendTrigger, triggerLineID), *currentGroup, kSaInRoute);
+  stepConnectsWithoutSa = false;
+}
+
+void tActionBuilder::addWftAction(u32 triggerLineID) {
+  addMark(tAction(tAction::kWaitForTrigger, triggerLineID), *currentGroup, kWftInRoute);
+}
+
+void tActionBuilder::parseSaModifier(const std::optional<tToken>& modifier) {
+  if (!modifier && !stepConnectsWithoutSa) return;
+  if (!modifier || modifier->text.empty()) return addSaAction(defaultSaTriggerLineID);
+  if (const auto id = getSaTriggerID(modifier->text)) return addSaAction(*id);
+  context.reportText(kUnknownSaTrigger, modifier->text, kUsageTriggerName);
+}
+
+void tActionBuilder::parseWftModifier(const std::optional<tToken>& modifier) {
+  if (!modifier || modifier->text.empty()) return addWftAction(defaultWftTriggerLineID);
+  if (const auto id = getWftTriggerID(modifier->text)) return addWftAction(*id);
+  context.reportText(kUnknownWftTrigger, modifier->text, kUsageTriggerName);
+}
+
+bool tActionBuilder::finishScanStep() {
+  const std::optional<tStepModifiers> modifiers = parseStepModifiers(context);
+  if (!modifiers) return false;
+  context.position = modifiers->end;
+  const bool repeated = modifiers->repeat.has_value();
+
+  if (breakMode == kBreakAfterMake) {
+    addBreakActions(previousStepPaths, repeated);
+    stepPaths.swap(previousStepPaths);
+  }
+  parseSaModifier(modifiers->sa);
+  parseWftModifier(modifiers->wft);
+  if (breakMode == kBreakBeforeMake) addBreakActions(stepPaths, repeated);
+  if (repeated) applyRepeat(modifiers->repeat->text);
+  stepStart = markStepStart();
+  return true;
+}
+
+tActionBuilder::tStepStart tActionBuilder::markStepStart() const {
+  const std::size_t groupSize = hasGroup() ? groups[*currentGroup].terminalActions.size() : 0;
+  return {context, context.deviceText, currentGroup, groupSize, groups.size(), actionCount};
+}
+
+// Disconnects the paths, the last one first. The hops of a route gather into one action, which runs backwards.
+void tActionBuilder::addBreakActions(tPaths& paths, bool repeated) {
+  if (paths.empty() || !context.isGood()) return;
+
+  std::size_t group = *currentGroup;
+  tAction::tType separator = tAction::kSettle;
+  tNames route;
+  const auto flushRoute = [&] {
+    if (!route.empty()) addAction({tAction::kDisconnectRoute, std::exchange(route, {})}, group);
+  };
+
+  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+    const bool isFirst = path == paths.rbegin();
+    if (const std::size_t next = groupForBreak(*path, group); next != group) {
+      flushRoute();
+      group = next;
+    }
+    if (breakMode == kBreakAfterMake && (!isFirst || endsWithPath())) {
+      addSeparatorAction(std::exchange(separator, tAction::kNoSettle), group);
+    }
+    if (!isFirst && path[-1].startsRoute) flushRoute();
+
+    if (path->isRouteHop) {
+      if (route.empty()) route.emplace_back(path->secondTerminal);
+      route.emplace_back(path->firstTerminal);
+    } else {
+      addAction({tAction::kDisconnectPath, path->firstTerminal, path->secondTerminal}, group);
+      if (breakMode == kBreakBeforeMake && path + 1 != paths.rend()) addSeparatorAction(tAction::kNoSettle, group);
+    }
+  }
+  flushRoute();
+  SmartMemoryBlockFree(paths);
+
+  if (breakMode == kBreakBeforeMake && (repeated ? stepStartsWithPath : context.peek().startsItemOrIsEnd())) {
+    addSeparatorAction(tAction::kSettle, group);
+  }
+}
+
+// The group, if it is of the path's device, or else a new one. A device always goes on in its latest group: in an
+// earlier one, what it does next would come before these breaks.
+std::size_t tActionBuilder::groupForBreak(const tCompiledStepRecord& path, std::size_t group) {
+  if (groups[group].deviceName == groups[path.group].deviceName) return group;
+  groups.push_back({groups[path.group].deviceName, {}});
+  if (groups.back().deviceName == groups[*currentGroup].deviceName) currentGroup = groups.size() - 1;
+  return groups.size() - 1;
+}
+
+// A step within one group is copied. One that spans groups is read again, as if it were written out: where its entries
+// and breaks go depends on the device that is current when it begins.
+void tActionBuilder::applyRepeat(tText value) {
+  const std::optional<u64> count = parseRepeatCount(context, value);
+  if (!count) return;
+  const std::size_t stepSize = actionCount - stepStart.actionCount;
+  const bool spansGroups = stepSize > currentActions().size();
+  if (*count == 0) return removeStep(spansGroups);
+
+  const u64 copies = *count - 1 - earlierReadings;
+  if (!context.checkActionCount(actionCount + copies * stepSize)) return;
+  if (spansGroups && copies > 0) {
+    ++earlierReadings;
+    return context.rewindTo(stepStart.cursor);
+  }
+  earlierReadings = 0;
+
+  for (u64 left = copies * stepSize; left > 0; --left) addAction(*(currentActions().end() - stepSize), *currentGroup);
+  fixSeparatorAfterRepeat();
+}
+
+void tActionBuilder::removeStep(bool spansGroups) {
+  if (spansGroups) {
+    groups.resize(stepStart.groupCount);
+    currentGroup = stepStart.group;
+    context.deviceText = stepStart.deviceText;
+  }
+  if (hasGroup()) currentActions().resize(currentGroup == stepStart.group ? stepStart.groupSize : 0);
+  actionCount = stepStart.actionCount;
+}
+
+// The step's breaks were closed for another copy of it. After the last copy, what follows in the text decides.
+void tActionBuilder::fixSeparatorAfterRepeat() {
+  tTerminalActions& actions = groups[lastGroup].terminalActions;
+  if (endsWithPath()) {
+    if (context.peek().startsItemOrIsEnd()) addSeparatorAction(tAction::kSettle, lastGroup);
+  } else if (actions.back().type == tAction::kSettle && !context.peek().startsItemOrIsEnd()) {
+    actions.pop_back();
+    --actionCount;
+  }
+}
+
+}  // namespace nRELVO100::nParser

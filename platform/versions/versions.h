@@ -19,7 +19,7 @@ struct PLATFORM_API tYZVersion {
   u32 word;
 };
 
-struct tVersionRange {
+struct alignas(8) tVersionRange {  // aligned, so that every compiler can make it atomic without a lock
   tYZVersion oldest;
   tYZVersion newest;
 };

@@ -64,7 +64,8 @@ void fuzzOne(std::string_view input) {
       [&](auto& out, tStatus2& status) { parser.parseUserInputTerminal(text, out, required, status); });
   outputOf<tParser::tDeviceTerminalActions>([&](auto& out, tStatus2& status) {
     const std::size_t half = text.size() / 2;
-    parser.parseUserInputTwoTerminals(text.substr(0, half), text.substr(half), tParser::kConnect, out, required, status);
+    parser.parseUserInputTwoTerminals(text.substr(0, half), text.substr(half), tParser::kConnect, out, required,
+                                      status);
   });
   outputOf<std::vector<tParser::tDeviceRelayActions>>(
       [&](auto& out, tStatus2& status) { parser.parseUserInputRelays(text, tParser::kOpen, out, required, status); });

@@ -9,8 +9,8 @@ namespace {
 
 // In both tables, a spelling stands before those that begin it.
 constexpr tToken kPunctuation[] = {
-    {kArrow, u"->"}, {kAndThen, u"&&"},  {kAnd, u"&"},            {kComma, u","},
-    {kTilde, u"~"},  {kSemicolon, u";"}, {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
+    {kArrow, u"->"},         {kAndThen, u"&&"},       {kAnd, u"&"}, {kComma, u","}, {kTilde, u"~"}, {kSemicolon, u";"},
+    {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
 };
 constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
 

@@ -25,7 +25,8 @@ struct tStepModifiers {
   const char16_t* end = nullptr;  // after the semicolon
 };
 
-// Reads [<sa>] [<wft>] [<repeat>] ; from the current token on, without moving the context. Nothing if that is not there.
+// Reads [<sa>] [<wft>] [<repeat>] ; from the current token on, without moving the context. Nothing if that is not
+// there.
 std::optional<tStepModifiers> parseStepModifiers(const tParseContext& context);
 
 // Makes the terminal actions of a connection list or a scan list while a reader walks its text, and sorts them into

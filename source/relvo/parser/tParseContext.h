@@ -9,8 +9,8 @@ inline constexpr tReportingUnit kUnit{R"(.\source\relvo\parser\tParser)"};
 
 // How far a text has been read.
 struct tCursor {
-  tToken token;              // the current one
-  const char16_t* position;  // the first character not read yet
+  tToken token;               // the current one
+  const char16_t* position;   // the first character not read yet
   bool tokenPending = false;  // the token was peeked at, and the next advance keeps it
   i32 line = 1;               // with the column, where the search for the token began
   i32 column = 1;

@@ -1,4 +1,4 @@
-// What the encoders of devices with eight relays to a bank do alike.
+// What the encoders do alike.
 #pragma once
 
 #include "relvo/command/tActionTableSpecification.h"
@@ -6,7 +6,7 @@
 
 namespace nRELVO100 {
 
-// An open or a close of one relay.
+// An open or a close of one relay. Its bank is one of eight relays, as on every device but a Brannet one.
 struct tRelayMove {
   u32 id;
   bool close;
@@ -19,10 +19,25 @@ struct tRelayMove {
   u32 appliedTo(u32 closedMask) const { return close ? closedMask | mask() : closedMask & ~mask(); }
 };
 
+inline bool movesRelay(const tAction& action) {
+  return action.type == tAction::kOpenRelay || action.type == tAction::kCloseRelay;
+}
+
+// tRelayInformation::kNoRelayID after a failure.
+inline u32 relayIDOf(const tName& name, const tSwitchState& state, tStatus2& status) {
+  return state.getRelayNamesAndIDRef(status).getRelayInformationRef(name, status).relayID;
+}
+
 // Meaningless when the relay is unknown, which the status then says.
 inline tRelayMove moveOf(const tRelayAction& action, const tSwitchState& state, tStatus2& status) {
-  const tRelayNamesAndID& names = state.getRelayNamesAndIDRef(status);
-  return {names.getRelayInformationRef(action.relayName, status).relayID, action.type == tAction::kCloseRelay};
+  return {relayIDOf(action.relayName, state, status), action.type == tAction::kCloseRelay};
+}
+
+// Makes the move in the model, uncounted, and gives the closed mask to write to its bank.
+inline u32 applyMove(tRelayMove move, tRelayState& relays, tStatus2& status) {
+  const u32 closed = move.appliedTo(relays.getBankClosedMask(move.bank(), status));
+  relays.setBank(move.bank(), closed, status);
+  return closed;
 }
 
 // The moves that a write to a group of 32 relays stands for, in ascending order.

@@ -2,7 +2,7 @@
 
 #include "common/status.h"
 #include "platform/objects/registration.h"
-#include "relvo/command/relayBanks.h"
+#include "relvo/command/actionWalk.h"
 
 REGISTER_CLASS(nRELVO100::t342XCommand)
 REGISTER_CLASS(nRELVO100::t3427RCommand)
@@ -35,9 +35,8 @@ u32 t342XCommand::getImmediateCommands(const tRelayActions& actions, tCommandWor
         // Zero on the 3427R as well: the mask keeps the hardware from the bits that no action sets.
         mask = data = 0;
       } else if (movesRelay(action)) {
-        const u32 id = relayIDOf(action.relayName, state, status);
+        const auto [id, close] = moveOf(action, state, status);
         if (status.isFatal()) break;
-        const bool close = action.type == tAction::kCloseRelay;
         mask |= bitOf(id);
         close ? setBit(id, data, status) : clearBit(id, data, status);
         tRelayState& relays = state.getRelayStateRef(status);

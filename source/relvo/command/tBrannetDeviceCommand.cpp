@@ -8,7 +8,7 @@
 #include "common/status.h"
 #include "platform/objects/registration.h"
 #include "relvo/caps/tBrannetCapabilitiesManager.h"
-#include "relvo/command/relayBanks.h"
+#include "relvo/command/actionWalk.h"
 #include "relvo/hwPrimitives/tBrannetRelayState.h"
 
 REGISTER_CLASS(nRELVO100::tBrannetDeviceCommand)
@@ -211,14 +211,15 @@ class tCardWriter {
   }
 
   void settleAfter(tAction::tType lastType) {
+    const bool closed = lastType == tAction::kCloseRelay;
+    const u32 pulseTime = latching ? operateTime(closed) : 0;
     if (lastType == tAction::kSettle) return;
     if (!latching || lastType == tAction::kNone) return append(&iBrannetCardInterface::getSettleCommand);
 
     // The pulse has taken up part of the settling time.
-    const bool closed = lastType == tAction::kCloseRelay;
     const tTimingInfo& timing = state.getTimingInfoRef(status);
     const u32 settlingTime = closed ? timing.getCloseSettlingTime(status) : timing.getOpenSettlingTime(status);
-    delay(settlingTime - std::min(settlingTime, operateTime(closed)));
+    delay(settlingTime - std::min(settlingTime, pulseTime));
   }
 
   u32 operateTime(bool close) {

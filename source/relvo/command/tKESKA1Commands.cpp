@@ -5,7 +5,7 @@
 
 #include "common/status.h"
 #include "platform/objects/registration.h"
-#include "relvo/command/relayBanks.h"
+#include "relvo/command/actionWalk.h"
 
 REGISTER_CLASS(nRELVO100::tKESKA13446Command)
 REGISTER_CLASS(nRELVO100::tKESKA13447Command)
@@ -38,6 +38,10 @@ void lookUp(const tGroupCodes& codes, u32 nibble, u32& code, tStatus2& status) {
   if (status.isNotFatal()) code = codes[std::countr_zero(nibble)];
 }
 
+u32 closedByteOf(u32 bank, const tSwitchState& state, tStatus2& status) {
+  return state.getRelayStateRef(status).getBankClosedMask(bank, status) & 0xFF;
+}
+
 u32 stateWordOf3448(const tSwitchState& state, tStatus2& status) {
   const u32 closed = closedByteOf(0, state, status);
   return kStateMark | (closed ^ 0xFF) << 8 | closed;
@@ -52,12 +56,9 @@ void appendState(u32 word, tCommandWords& words, tStatus2& status) {
 
 // moveRelay updates the model for an open or a close, and gives the new state word.
 void writeActions(const tRelayActions& actions, tCommandWords& words, tStatus2& status, auto moveRelay) {
-  guarded(status, [&] {
-    words.clear();
-    for (auto action = actions.begin(); action != actions.end() && status.isNotFatal(); ++action) {
-      if (action->type == tAction::kSettle) words.push_back(kSeparatorWord);
-      if (movesRelay(*action)) appendState(moveRelay(*action), words, status);
-    }
+  walkActions(actions, nullptr, words, status, [&](const tRelayAction& action) {
+    if (action.type == tAction::kSettle) words.push_back(kSeparatorWord);
+    if (movesRelay(action)) appendState(moveRelay(action), words, status);
   });
 }
 
@@ -81,10 +82,10 @@ u32 tKESKA13446Command::getImmediateCommands(const tRelayActions& actions, tComm
     if (action.type == tAction::kOpenRelay) {
       reportNotSupportedByDevice(state.getDeviceGUID(status), kComponent, kUnit.file, __LINE__, status);
     }
-    const u32 id = relayIDOf(action.relayName, state, status);
-    const u32 group = bitInBank(id) & kLowGroup ? kLowGroup : kHighGroup;
-    const u32 otherGroup = closedByteOf(bankOf(id), state, status) & ~group;
-    state.getRelayStateRef(status).setBank(bankOf(id), otherGroup | bitInBank(id), status);
+    const tRelayMove move = moveOf(action, state, status);
+    const u32 group = move.index() < kRelaysPerGroup ? kLowGroup : kHighGroup;
+    const u32 otherGroup = closedByteOf(move.bank(), state, status) & ~group;
+    state.getRelayStateRef(status).setBank(move.bank(), otherGroup | move.mask(), status);
     return getStateWord(state, status);
   });
   return 0;
@@ -134,18 +135,17 @@ void tKESKA13448Command::getImmediateCommands(u32 group, u32 mask, u32 values, t
                                               tCommandWords& words, tStatus2& status) {
   guarded(status, [&] {
     words.clear();
-    for (u32 bit = 0; bit < 32; ++bit) {
-      if (!(mask >> bit & 1)) continue;
-      setRelayInBank(group * 32 + bit, values >> bit & 1, state, status);
+    forEachMoveInGroup(group, mask, values, [&](tRelayMove move) {
+      applyMove(move, state.getRelayStateRef(status), status);
       appendState(stateWordOf3448(state, status), words, status);
-    }
+    });
   });
 }
 
 u32 tKESKA13448Command::getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state,
                                              u32, tStatus2& status) {
   writeActions(actions, words, status, [&](const tRelayAction& action) {
-    setRelayInBank(relayIDOf(action.relayName, state, status), action.type == tAction::kCloseRelay, state, status);
+    applyMove(moveOf(action, state, status), state.getRelayStateRef(status), status);
     return stateWordOf3448(state, status);
   });
   return 0;

@@ -3,8 +3,8 @@
 
 #include "common/status.h"
 #include "platform/objects/registration.h"
+#include "relvo/command/actionWalk.h"
 #include "relvo/command/keska2Words.h"
-#include "relvo/command/relayBanks.h"
 
 REGISTER_CLASS(nRELVO100::tKESKA2Command)
 
@@ -26,17 +26,13 @@ void tKESKA2Command::getImmediateCommands(u32, u32, u32, tSwitchState&, tCommand
 
 u32 tKESKA2Command::getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32,
                                          tStatus2& status) {
-  guarded(status, [&] {
-    words.clear();
-    for (const tRelayAction& action : actions) {
-      if (action.type == tAction::kSettle) words.push_back(kLatch);
-      if (action.type == tAction::kSendTrigger) words.push_back(kTriggerOut);
-      if (!movesRelay(action)) continue;
-      const u32 id = relayIDOf(action.relayName, state, status);
-      const u32 closed = setRelayInBank(id, action.type == tAction::kCloseRelay, state, status);
-      if (status.isFatal()) return;
-      words.push_back(registerWrite(bankOf(id), closed));
-    }
+  walkActions(actions, nullptr, words, status, [&](const tRelayAction& action) {
+    if (action.type == tAction::kSettle) words.push_back(kLatch);
+    if (action.type == tAction::kSendTrigger) words.push_back(kTriggerOut);
+    if (!movesRelay(action)) return;
+    const tRelayMove move = moveOf(action, state, status);
+    const u32 closed = applyMove(move, state.getRelayStateRef(status), status);
+    if (status.isNotFatal()) words.push_back(registerWrite(move.bank(), closed));
   });
   return 0;
 }
@@ -44,18 +40,19 @@ u32 tKESKA2Command::getImmediateCommands(const tRelayActions& actions, tCommandW
 void tKESKA2Command::getSwitchStateTransitionCommands(tCommandWords& words, tSwitchState& state, tSwitchStateTransition,
                                                       tSwitchStateTransitionOptimizationType, tStatus2& status) {
   guarded(status, [&] {
-    const auto stored = [&](u32 number) { return registerWrite(number, closedByteOf(number, state, status)); };
+    const tRelayState& relays = state.getRelayStateRef(status);
+    const auto stored = [&](u32 number) { return registerWrite(number, relays.getBankClosedMask(number, status)); };
     words.push_back(registerWrite(6, 0));
 
-    const tRelayState& relays = state.getRelayStateRef(status);
     const bool oneWireClosed = relays.isRelayClosed(kOneWireRelay, state.getRelayNamesAndIDRef(status), status);
     const bool hlselectClosed = relays.isRelayClosed(kHLSelectRelay, state.getRelayNamesAndIDRef(status), status);
     if (status.isFatal()) return;
     if (oneWireClosed == hlselectClosed) {
       // The two reach their stored state by way of "hlselect" open and "1wire" closed.
-      const u32 hlselect = bitInBank(relayIDOf(kHLSelectRelay, state, status));
-      const u32 oneWire = bitInBank(relayIDOf(kOneWireRelay, state, status));
-      words.insert(words.end(), {(stored(kModeRegister) & ~hlselect) | oneWire, kLatch, stored(kModeRegister)});
+      const tRelayMove openHLSelect{relayIDOf(kHLSelectRelay, state, status), false};
+      const tRelayMove closeOneWire{relayIDOf(kOneWireRelay, state, status), true};
+      const u32 onTheWay = closeOneWire.appliedTo(openHLSelect.appliedTo(stored(kModeRegister)));
+      words.insert(words.end(), {onTheWay, kLatch, stored(kModeRegister)});
     } else {
       words.insert(words.end(), {stored(kModeRegister), kLatch});
     }

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "common/status.h"
+#include "relvo/command/actionWalk.h"
 #include "relvo/command/keska2Words.h"
-#include "relvo/command/relayBanks.h"
 #include "relvo/command/tActionTableSpecification.h"
 #include "relvo/command/tKESKA2Command.h"
 

@@ -1,0 +1,205 @@
+#include "relvo/connectionState/tSmallSwitch.h"
+
+namespace nRELVO100 {
+namespace {
+
+using namespace nQVTQXA100;
+using testing::AllOf;
+using testing::ElementsAre;
+
+// What an operation leaves in a status of its own.
+template <typename tOperation>
+tStatus2 outcomeOf(tOperation operation) {
+  tStatus2 status;
+  operation(status);
+  return status;
+}
+#define OUTCOME(call) outcomeOf([&](tStatus2& status) { call; })
+
+TEST(Matrix, KeepsEachFlagOfAPairApart) {
+  tSmallSwitch model("a-b b-c");
+  tConnectionStateMatrix& matrix = model.matrix();
+  EXPECT_THAT(matrix.getChannelNames(), ElementsAre(u"a", u"b", u"c"));
+
+  matrix.setHopClosed(u"B", u"a");
+  matrix.setJoinedByPath(u"a", u"c");
+  matrix.setVisited(u"b");
+  EXPECT_EQ(connectionsOf(model, true), "a-b=1 a-c=6 b-a=9 b-c=0");
+  EXPECT_TRUE(matrix.isDirectlyConnected(u"a"));
+  EXPECT_FALSE(matrix.isDirectlyConnected(u"c"));
+
+  matrix.clearVisited(u"b");
+  matrix.forbidDirectConnection(u"a", u"b");
+  matrix.clearJoinedByPath(u"c", u"a");
+  EXPECT_EQ(connectionsOf(model, true), "b-c=0");
+}
+
+TEST(Matrix, ReachesAChannelByAnyEqualSpellingAndNothingByAnUnknownName) {
+  tSmallSwitch model("É-straße");
+  tConnectionStateMatrix& matrix = model.matrix();
+  matrix.allowDirectConnection(u"É", u"nope");
+  matrix.setHopClosed(u"nope", u"É");
+  matrix.setVisited(u"nope");
+  EXPECT_FALSE(matrix.isDirectConnectionPossible(u"É", u"nope"));
+  EXPECT_FALSE(matrix.isDirectlyConnected(u"nope"));
+  EXPECT_THAT(OUTCOME(matrix.addPath({u"É", u"nope"}, status)),
+              AllOf(HasCode(-200181), IsDescribedAs(R"(channel: "nope")")));
+  EXPECT_EQ(connectionsOf(model, true), "straße-É=0");
+
+  EXPECT_OK(model.request("é-STRASSE"));
+  EXPECT_EQ(connectionsOf(model), "path:É-straße straße-É=3");
+}
+
+TEST(Matrix, RenumbersPathsWhenOneIsRemovedInEitherDirection) {
+  tSmallSwitch model("a-b b-c c-d");
+  tStatus2 status;
+  for (const tNames& route : {tNames{u"a", u"b"}, {u"a", u"c", u"d"}, {u"c", u"b"}, {u"d", u"b"}}) {
+    model.matrix().addPath(route, status);
+  }
+  model.matrix().removePath({u"D", u"C", u"A"}, status);
+  model.matrix().removePath({u"a", u"d"}, status);
+  model.matrix().removePath({u"c", u"b"}, status);
+  EXPECT_EQ(connectionsOf(model), "path:a-b path:d-b");
+
+  model.matrix().initializeMatrix(model.channels(), status);
+  EXPECT_EQ(connectionsOf(model, true), "");
+  EXPECT_OK(status);
+}
+
+TEST(Relays, AreAddedOnceAndGetTheirLinesOnce) {
+  tRelayNamesAndID relays;
+  ASSERT_OK(OUTCOME(relays.addRelayName(u"k1", 7, status)));
+  EXPECT_THAT(OUTCOME(relays.addRelayName(u"K1", 8, status)), FailedAt(-223100, "tRelayNamesAndID", 49));
+  EXPECT_THAT(OUTCOME(EXPECT_EQ(relays.getRelayInformationRef(u"k2", status).relayID, 0xFFFFFFFF)),
+              AllOf(FailedAt(-200202, "tRelayNamesAndID", 90), IsDescribedAs(R"(relay: "k2")")));
+  EXPECT_THAT(OUTCOME(std::as_const(relays).getRelayInformationRef(u"k2", status)),
+              FailedAt(-200202, "tRelayNamesAndID", 114));
+
+  tStatus2 good;
+  tRelayInformation& relay = relays.getRelayInformationRef(u"K1", good);
+  EXPECT_EQ(relay.relayID, 7u);
+  EXPECT_THAT(OUTCOME(relay.setAnalogBusLines({}, status)), FailedAt(-223100, "tRelayInformation", 73));
+  EXPECT_THAT(OUTCOME(relay.setAnalogBusLines({3, 0xFFFFFFFF, 4}, status)), FailedAt(-223100, "tRelayInformation", 98));
+  EXPECT_THAT(OUTCOME(relay.setAnalogBusLines({5}, status)), FailedAt(-223100, "tRelayInformation", 81));
+  EXPECT_THAT(relay.analogBusLines, ElementsAre(3));
+}
+
+TEST(Channels, ComeFromAListThatMayRepeatThem) {
+  tStatus2 good;
+  tSwitchChannels channels;
+  channels.addChannels(u"old", good);
+  channels.addChannels(u",a,,A, b", good);
+  EXPECT_EQ(channels.getMapRef(good).size(), 2u);
+  EXPECT_EQ(channels.getSwitchChannelDataRef(u" b", good).getUsage(good), kChannelLoad);
+  EXPECT_OK(good);
+  EXPECT_THAT(OUTCOME(channels.getSwitchChannelDataRef(u"b", status)),
+              AllOf(FailedAt(-200181, "tSwitchChannels", 276), IsDescribedAs(R"(channel: "b")")));
+  EXPECT_THAT(OUTCOME(std::as_const(channels).getSwitchChannelDataRef(u"old", status)),
+              FailedAt(-200181, "tSwitchChannels", 300));
+}
+
+TEST(Channels, RefuseSettingsThatConflictWithTheirUse) {
+  tSmallSwitch model("a-b:0 c-d:0,1 c-r1:1 r1-d:2 &c");
+  ASSERT_OK(model.request("a-b"));
+  const auto use = [&](const tName& name, tSwitchChannelUsage usage) {
+    return OUTCOME(model.data(name).setUsage(name, model.matrix(), usage, status));
+  };
+  const auto share = [&](const tName& name, u32 enable) {
+    return OUTCOME(model.data(name).setAnalogBusSharingEnable(name, model.matrix(), enable, status));
+  };
+  const auto refusal = [](i32 code, u32 line, const char* description) {
+    return AllOf(FailedAt(code, "tSwitchChannelData", line), IsDescribedAs(description));
+  };
+
+  EXPECT_OK(use(u"a", kChannelLoad));
+  EXPECT_THAT(use(u"a", kChannelSource), refusal(-200200, 211, R"(channel: "a")"));
+  EXPECT_THAT(use(u"c", kChannelReservedForRouting),
+              refusal(-201298, 219, R"(channel: "c", attribute: 6372, conflicting attribute: 12190)"));
+  EXPECT_OK(share(u"b", 0));
+  EXPECT_THAT(share(u"b", 1), refusal(-200355, 110, R"(channel: "b", attribute: 12190)"));
+  EXPECT_THAT(share(u"a", 1), refusal(-200200, 117, R"(channel: "a")"));
+  EXPECT_THAT(share(u"r1", 1),
+              refusal(-201298, 125, R"(channel: "r1", attribute: 12190, conflicting attribute: 6372)"));
+
+  EXPECT_OK(use(u"d", kChannelSource));
+  EXPECT_EQ(model.data(u"d").sourceName, u"d");
+  EXPECT_OK(use(u"d", kChannelLoad));
+  EXPECT_EQ(model.data(u"d").sourceName, u"");
+
+  std::vector<u32> lines{9};
+  EXPECT_OK(OUTCOME(model.data(u"c").getAnalogBusLines(model.getRelayNamesAndIDRef(status), lines, status)));
+  EXPECT_THAT(lines, ElementsAre(0, 1, 1));
+}
+
+TEST(Channels, SpreadASourceOverClosedHopsUpToAnother) {
+  tSmallSwitch model("a-b b-c c-d d-e *a *d");
+  for (const tTerminalAction& hop : terminalActions("a-b b-c c-d d-e")) {
+    model.matrix().setHopClosed(hop.firstTerminal, hop.secondTerminal);
+  }
+  const auto sources = [&] {
+    tNames names;
+    for (const tName& name : model.matrix().getChannelNames()) names.push_back(model.data(name).sourceName);
+    return names;
+  };
+
+  tStatus2 status;
+  model.channels().propagateSourceName(u"a", u"a", model.matrix(), status);
+  EXPECT_THAT(sources(), ElementsAre(u"a", u"a", u"a", u"d", u""));
+  model.channels().clearSourceName(model.data(u"b").sourceName, status);
+  EXPECT_THAT(sources(), ElementsAre(u"a", u"", u"", u"d", u""));
+}
+
+TEST(DirectConnections, OpenBeforeTheyCloseAndFollowTheirLists) {
+  tStatus2 status;
+  tRelayActionsForDirectConnection lists(status);
+  lists.setRelayList(u"A", u"b", u",K1,,K2,", status);
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"B", u"a", status)), "+K1 +K2");
+  EXPECT_EQ(textOf(lists.getRelayActionsForDisconnect(u"a", u"b", status)), "-K1 -K2");
+
+  lists.setLazyOpenRelayList(u"b", u"a", u"K5", status);
+  lists.setLazyCloseRelayList(u"a", u"b", u"K6", status);
+  lists.setAntiConnectionRelayList(u"a", u"b", u"K3", status);
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"a", u"b", status)), "-K3 -K5 +K1 +K2 +K6");
+  EXPECT_EQ(textOf(lists.getRelayActionsForDisconnect(u"a", u"b", status)), "-K1 -K2 +K3");
+  EXPECT_OK(status);
+}
+
+TEST(DirectConnections, RefuseEmptyArgumentsAndUnknownPairs) {
+  tStatus2 good;
+  tRelayActionsForDirectConnection lists(good);
+  const std::pair<tStatus2, u32> outcomes[] = {
+      {OUTCOME(lists.setRelayList(u"", u"b", u"K1", status)), 72},
+      {OUTCOME(lists.setAntiConnectionRelayList(u"a", u"", u"K1", status)), 130},
+      {OUTCOME(lists.setLazyOpenRelayList(u"a", u"b", u"", status)), 194},
+      {OUTCOME(lists.setLazyCloseRelayList(u"a", u"b", u"", status)), 256},
+      {OUTCOME(lists.getRelayActionsForConnect(u"", u"b", status)), 318},
+      {OUTCOME(lists.getRelayActionsForConnect(u"a", u"b", status)), 334},
+      {OUTCOME(lists.getRelayActionsForDisconnect(u"a", u"", status)), 411},
+      {OUTCOME(lists.getRelayActionsForDisconnect(u"a", u"b", status)), 426},
+  };
+  for (const auto& [outcome, line] : outcomes) {
+    EXPECT_THAT(outcome, FailedAt(-223100, "tRelayActionsForDirectConnection", line));
+  }
+}
+
+TEST(MUXList, ReservesTheHopsToTheInputsOfTheFirstDefinition) {
+  tSmallSwitch model("m-a m-b m-c m<a,nope,b M<c");
+  tStatus2 good;
+  const tMUXList& muxList = model.getMUXListRef(good);
+  EXPECT_TRUE(muxList.isMUXInputChannelInList(u"M", u"B", good));
+  EXPECT_FALSE(muxList.isMUXInputChannelInList(u"m", u"c", good));
+  EXPECT_FALSE(muxList.isMUXInputChannelInList(u"a", u"m", good));
+
+  model.matrix().setHopClosed(u"m", u"a");
+  muxList.reserveMUXInputChannels(u"m", model.matrix(), good);
+  EXPECT_EQ(connectionsOf(model, true), "c-m=0");
+  muxList.unreserveMUXInputChannels(u"m", model.matrix(), good);
+  EXPECT_EQ(connectionsOf(model, true), "a-m=0 b-m=0 c-m=0");
+  EXPECT_OK(good);
+
+  EXPECT_THAT(OUTCOME(muxList.reserveMUXInputChannels(u"a", model.matrix(), status)),
+              FailedAt(-223113, "tMUXList", 155));
+}
+
+}  // namespace
+}  // namespace nRELVO100

@@ -1,0 +1,254 @@
+// The route search against a plain walk of every chain of channels, and long runs of requests, on seeded topologies.
+#include <map>
+#include <random>
+
+#include "relvo/connectionState/tSmallSwitch.h"
+
+namespace nRELVO100 {
+namespace {
+
+using namespace nQVTQXA100;
+
+// The standard's distributions differ between libraries; its engines do not.
+class tDice {
+ public:
+  explicit tDice(u32 seed) : engine(seed) {}
+
+  u32 below(std::size_t count) { return static_cast<u32>(engine() % count); }
+  bool chance(u32 percent) { return below(100) < percent; }
+  template <typename T>
+  const T& pick(const std::vector<T>& items) {
+    return items[below(items.size())];
+  }
+
+ private:
+  std::mt19937 engine;
+};
+
+const std::vector<std::string> kEnds{"c0", "c1", "c2", "c3", "c4"};
+
+std::string randomTopology(tDice& dice) {
+  std::vector<std::string> names = kEnds;
+  for (u32 count = 2 + dice.below(8); count > 0; --count) names.push_back("r" + std::to_string(count));
+
+  std::string text;
+  std::map<std::string, std::vector<std::string>> neighbours;
+  const u32 density = 15 + dice.below(30);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    append(text, names[i] + "-x");  // so that every channel is there
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!dice.chance(i < kEnds.size() ? 10 : density)) continue;
+      append(text, names[i] + '-' + names[j] + (dice.chance(30) ? ':' + std::to_string(dice.below(8)) : ""));
+      neighbours[names[i]].push_back(names[j]);
+      neighbours[names[j]].push_back(names[i]);
+    }
+  }
+
+  const u32 muxShare = dice.below(90);
+  for (const auto& [common, candidates] : neighbours) {
+    std::string inputs;
+    for (const std::string& input : candidates) {
+      if (dice.chance(60)) append(inputs, input, ',');
+    }
+    if (!inputs.empty() && dice.chance(muxShare)) append(text, common + '<' + inputs);
+  }
+  for (const std::string& name : kEnds) {
+    if (dice.chance(25)) append(text, '*' + name);
+  }
+  return text;
+}
+
+std::string randomPair(tDice& dice) {
+  const std::string first = dice.pick(kEnds);
+  return first + '-' + dice.pick(kEnds);
+}
+
+// Tries every chain of routing channels, depth first and with a shrinking bound, on copies of the matrix.
+class tPlainWalk {
+ public:
+  explicit tPlainWalk(tSmallSwitch& model) : model(model) {}
+
+  std::pair<tPathCapability, tNames> answer(const tName& a, const tName& b) {
+    const tSwitchChannelData& first = model.data(a);
+    const tSwitchChannelData& second = model.data(b);
+    if (a == b || walk(model.matrix(), {a}, b, kNoBound, false).empty()) return {kPathUnsupported, {}};
+    if (!first.sourceName.empty() && !second.sourceName.empty() && first.sourceName != second.sourceName) {
+      return {kPathSourceConflict, {}};
+    }
+    if (first.isRoutingChannel() || second.isRoutingChannel()) return {kPathChannelReservedForRouting, {}};
+    if (isBusy(a, b) || isBusy(b, a)) return {kPathResourceInUse, {}};
+    const tNames route = walk(model.matrix(), {a}, b, kNoBound, true);
+    return {route.empty() ? kPathResourceInUse : kPathAvailable, route};
+  }
+
+ private:
+  static constexpr std::size_t kNoBound = 100;
+
+  // The best way to finish the route with at most that many names in all.
+  tNames walk(const tConnectionStateMatrix& matrix, tNames route, const tName& end, std::size_t bound,
+              bool mustBeFree) {
+    const tName here = route.back();
+    if (matrix.isDirectConnectionPossible(here, end)) {
+      route.push_back(end);
+      return !mustBeFree || isUsable(here, end) ? route : tNames();
+    }
+
+    tNames best;
+    for (const auto& [next, data] : model.channels().getMapRef(status)) {
+      if (route.size() + 2 > bound) break;
+      if (!data.isRoutingChannel() || !matrix.isDirectConnectionPossible(here, next)) continue;
+      if (std::find(route.begin() + 1, route.end(), next) != route.end()) continue;
+      if (mustBeFree && (!data.routingOwner.empty() || !isUsable(here, next))) continue;
+
+      tConnectionStateMatrix reserved = matrix;
+      if (isInput(next, here) || isInput(here, next)) {
+        model.getMUXListRef(status).reserveMUXInputChannels(isInput(next, here) ? next : here, reserved, status);
+      }
+      tNames longer = route;
+      longer.push_back(next);
+      if (const tNames found = walk(reserved, longer, end, bound, mustBeFree); !found.empty()) {
+        best = found;
+        bound = best.size() - 1;
+      }
+    }
+    return best;
+  }
+
+  bool isUsable(const tName& a, const tName& b) {
+    const tRelayInformationMap& relays = model.getRelayNamesAndIDRef(status).getMapRef(status);
+    const tRelayInformation& relay = *relays.find(relays.find(a + b) ? a + b : b + a);
+    return relay.analogBusLines.empty() || model.reservation.answers[relay.analogBusLines[0]] == 0;
+  }
+
+  bool isInput(const tName& common, const tName& input) {
+    return model.getMUXListRef(status).isMUXInputChannelInList(common, input, status);
+  }
+
+  bool isBusy(const tName& common, const tName& input) {
+    return isInput(common, input) && std::ranges::any_of(model.matrix().getChannelNames(), [&](const tName& other) {
+             return isInput(common, other) && model.matrix().isHopClosed(common, other);
+           });
+  }
+
+  tSmallSwitch& model;
+  tStatus2 status;
+};
+
+void holdSomeLines(tTestReservation& reservation, tDice& dice) {
+  for (u32& answer : reservation.answers) answer = dice.chance(25) ? 1 + dice.below(2) : 0;
+}
+
+TEST(RandomRoutes, AreThoseOfThePlainWalk) {
+  std::map<tPathCapability, int> seen;
+  for (u32 seed = 0; seed < 300; ++seed) {
+    tDice dice(seed);
+    const std::string topology = randomTopology(dice);
+    tSmallSwitch model(topology);
+    holdSomeLines(model.reservation, dice);
+
+    for (int query = 0; query < 12; ++query) {
+      const std::string pair = dice.chance(10) ? "r1-" + dice.pick(kEnds) : randomPair(dice);
+      tTerminalActions actions = terminalActions(pair);
+      if (model.matrix().isJoinedByPath(actions[0].firstTerminal, actions[0].secondTerminal)) continue;
+      const auto expected = tPlainWalk(model).answer(actions[0].firstTerminal, actions[0].secondTerminal);
+
+      tStatus2 status;
+      tPathCapability capability{};
+      tPathManager::findPath(actions, capability, model, model.reservation, status);
+      ASSERT_OK(status);
+      ASSERT_EQ(std::pair(capability, actions[0].routeTerminals), expected)
+          << seed << ": " << pair << " in " << topology;
+      ++seen[capability];
+
+      if (dice.chance(20)) {
+        ASSERT_EQ(model.request(pair).isNotFatal(), capability == kPathAvailable);
+        ASSERT_EQ(model.actions[0].routeTerminals, expected.second);
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 5u);
+}
+
+std::vector<tNames> routesOf(tSmallSwitch& model) {
+  std::vector<tNames> routes;
+  for (const std::vector<u32>& path : model.matrix().getPaths()) {
+    routes.emplace_back();
+    for (const u32 index : path) routes.back().push_back(model.matrix().getChannelNames()[index]);
+  }
+  return routes;
+}
+
+std::string randomAction(tSmallSwitch& model, tDice& dice) {
+  const std::vector<tNames> routes = routesOf(model);
+  if (!routes.empty() && dice.chance(40)) {
+    tNames route = dice.pick(routes);
+    if (dice.chance(50)) std::reverse(route.begin(), route.end());
+    return dice.chance(50) ? "~[" + textOf(route) + ']' : '~' + textOf(tNames{route.front(), route.back()});
+  }
+  if (dice.chance(70)) return randomPair(dice);
+
+  // A stroll along hops, which may break any rule of an explicit route.
+  tNames route{wide(dice.pick(kEnds))};
+  for (int tries = 0; tries < 40 && (route.size() == 1 || route.back()[0] == 'r'); ++tries) {
+    const tName& next = dice.pick<tName>(model.matrix().getChannelNames());
+    if (next != u"x" && model.matrix().isDirectConnectionPossible(route.back(), next)) route.push_back(next);
+  }
+  return '[' + textOf(route) + ']';
+}
+
+// The relays that the relay actions have closed are those of the listed routes, and no routing channel is on two.
+void checkRoutes(tSmallSwitch& model, const std::set<tName>& closedRelays) {
+  std::set<tName> innerChannels;
+  std::size_t hops = 0;
+  for (const tNames& route : routesOf(model)) {
+    for (std::size_t i = 1; i < route.size(); ++i, ++hops) {
+      ASSERT_TRUE(closedRelays.contains(route[i - 1] + route[i]) || closedRelays.contains(route[i] + route[i - 1]));
+      ASSERT_EQ(model.data(route[i]).sourceName, model.data(route[0]).sourceName);
+      if (i + 1 == route.size()) continue;
+      ASSERT_TRUE(innerChannels.insert(route[i]).second);
+      ASSERT_EQ(model.data(route[i]).routingOwner, route[i - 1]);
+    }
+  }
+  ASSERT_EQ(closedRelays.size(), hops);
+}
+
+TEST(RandomRequests, KeepTheModelTrueToTheRelays) {
+  for (u32 seed = 0; seed < 40; ++seed) {
+    tDice dice(seed);
+    const std::string topology = randomTopology(dice);
+    SCOPED_TRACE(topology);
+    tSmallSwitch model(topology);
+    holdSomeLines(model.reservation, dice);
+    const std::string initial = connectionsOf(model, true);
+    std::set<tName> closedRelays;
+
+    for (int round = 0; round < 200; ++round) {
+      std::string request;
+      for (u32 count = 1 + dice.below(3); count > 0; --count) append(request, randomAction(model, dice));
+      const std::string before = connectionsOf(model, true);
+      SCOPED_TRACE(request + " after " + before);
+
+      tStatus2 status;
+      tPathCapability capability{};
+      tTerminalActions query = terminalActions(randomPair(dice));
+      tPathManager::findPath(query, capability, model, model.reservation, status);
+      ASSERT_EQ(connectionsOf(model, true), before);
+
+      if (model.request(request).isFatal()) {
+        ASSERT_EQ(connectionsOf(model, true), before);
+      }
+      for (const tRelayAction& action : model.relayActions) {
+        ASSERT_TRUE(action.type == tAction::kCloseRelay ? closedRelays.insert(action.relayName).second
+                                                        : closedRelays.erase(action.relayName) == 1);
+      }
+      ASSERT_NO_FATAL_FAILURE(checkRoutes(model, closedRelays));
+    }
+
+    for (const tNames& route : routesOf(model)) ASSERT_OK(model.request("~[" + textOf(route) + ']'));
+    EXPECT_EQ(connectionsOf(model, true), initial);
+    EXPECT_THAT(model.reservation.held, testing::Each(0));
+  }
+}
+
+}  // namespace
+}  // namespace nRELVO100

@@ -111,12 +111,13 @@ void tActionBuilder::addBreakActions(tPaths& paths, bool repeated) {
   }
 }
 
-// The group, if it is of the path's device, or else a new one. A device always goes on in its latest group: in an
-// earlier one, what it does next would come before these breaks.
+// The group of the break before, if that is of the path's device. The current device never gets a new group: what it
+// does next goes to its current one, and would then come before these breaks.
 std::size_t tActionBuilder::groupForBreak(const tCompiledStepRecord& path, std::size_t group) {
-  if (groups[group].deviceName == groups[path.group].deviceName) return group;
-  groups.push_back({groups[path.group].deviceName, {}});
-  if (groups.back().deviceName == groups[*currentGroup].deviceName) currentGroup = groups.size() - 1;
+  const tName& device = groups[path.group].deviceName;
+  if (device == groups[group].deviceName) return group;
+  if (device == groups[*currentGroup].deviceName) return *currentGroup;
+  groups.push_back({device, {}});
   return groups.size() - 1;
 }
 

@@ -68,9 +68,9 @@ class RELVOU_API tParser {
 
   // A scan list: /Dev1/ch0->com0 & ch1->com1 <sa ttl0> <wft task>; ~ch0->com0 && ch2->com0 <repeat 2>;
   //
-  // Breaking a path of another device opens one more group for that device. Taken in order, the groups of one device
-  // hold its actions in order. Under kBreakAfterMake the repeats are written out first, and lines and columns count in
-  // that text. An unknown break mode breaks nothing.
+  // Breaking a path of another device than the current one opens one more group for it. Taken in order, the groups of
+  // one device hold its actions in order. Under kBreakAfterMake the repeats are written out first, and lines and
+  // columns count in that text. An unknown break mode breaks nothing.
   void parseScanListToTerminalActionsContainer(const tName& text, const nQVTQXA100::tBreakMode& breakMode,
                                                std::vector<tDeviceTerminalActions>& groups, tStatus2& status) const;
 

@@ -97,6 +97,7 @@ class PLATFORM_API tStorageSessionReaderWithLock {
   std::shared_ptr<const nStore::tContent> content;
 
  private:
+  friend class nStorageSessionModularInstr;
   friend class nStorageSessionMultiClass;
   friend class tStorageSandbox;
 };

@@ -22,7 +22,7 @@ class PLATFORM_API tDeviceConfiguration {
 
 class PLATFORM_API tSwitchConfiguration {
  public:
-  // The classes below the base that have a product number, be it 0.
+  // The classes below the base, at any depth. One that is no model has the product number 0.
   std::vector<tYZGUID> getClassIDVtrFromSwitchDefinedBaseClass(const tYZGUID& base, tStatus2& status) const;
 
   // The null GUID when no class below the base has that name.

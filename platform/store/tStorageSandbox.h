@@ -22,6 +22,11 @@ class PLATFORM_API tStorageSandbox {
   void synchronize(const std::vector<tYZGUID>& objects, tStatus2& status);
 
  private:
+  using tContentPtr = std::shared_ptr<const nStore::tContent>;
+
+  // Gives the store's content before and after.
+  std::pair<tContentPtr, tContentPtr> store(const std::vector<tYZGUID>& objects, tStatus2& status) const;
+
   iStorageSession* source = nullptr;
   tStorageSessionWriterWithLock writer;
 };

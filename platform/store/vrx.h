@@ -132,6 +132,9 @@ class tEZPtr {
     if (object) std::exchange(object, nullptr)->release();
   }
 
+  // Hands the reference to the caller.
+  T* detach() noexcept { return std::exchange(object, nullptr); }
+
   // For an out argument.
   T** receive() noexcept {
     reset();

@@ -1,0 +1,55 @@
+#include "platform/registry/registry.h"
+
+#include "platform/diagnostics/diagnostics.h"
+#include "platform/os/codePages.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/modules.h"
+#include "platform/text/json.h"
+#include "platform/text/utf8.h"
+
+namespace nRegistry {
+namespace {
+
+using nQVTQXS100::fromUTF8;
+
+constexpr std::string_view kFolderPlaceholder = "%PlatformLibraryFolder%";
+
+std::u16string getPlatformLibraryFolder() {
+  char buffer[4096] = "";
+  nOS::getModuleFileName(kFolderPlaceholder.data(), buffer, sizeof buffer);
+  const std::u16string path = nOS::multiByteToWide(nOS::kDefaultCodePage, buffer).value_or(u"");
+  return path.substr(0, path.find_last_of(u"/\\") + 1);
+}
+
+std::u16string expand(std::string_view value) {
+  if (!value.starts_with(kFolderPlaceholder)) return fromUTF8(value);
+  return getPlatformLibraryFolder() + fromUTF8(value.substr(kFolderPlaceholder.size()));
+}
+
+std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view) {
+  std::string fault;
+  const nJSON::tDocument keys = nJSON::parse(nOS::readWholeFile(file).value_or(""), fault);
+  if (!keys) _kevLogEvent("relvou_platform", "registry", kEventLevelError, "", "%s: %s\n", file.c_str(), fault.c_str());
+
+  if (view == tRegistryView::k32Bit) path.insert(path.find('\\') + 1, "WOW6432Node\\");
+  const cJSON* const key = cJSON_GetObjectItem(keys.get(), path.c_str());
+  if (!cJSON_IsObject(key)) return std::nullopt;
+
+  tRegistryKey values;
+  for (const cJSON* value = key->child; value; value = value->next) {
+    if (cJSON_IsString(value)) values.emplace(fromUTF8(value->string), expand(value->valuestring));
+  }
+  return values;
+}
+
+}  // namespace
+
+std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view) {
+  const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
+  const std::string file = nOS::toNativePath(directory + "/registry.json");
+  if (directory.empty() || !nOS::pathExists(file)) return nOS::readSystemRegistryKey(path, view);
+  return readKeyFromFile(file, path, view);
+}
+
+}  // namespace nRegistry

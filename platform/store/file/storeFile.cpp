@@ -1,0 +1,244 @@
+#include "platform/store/file/storeFile.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "platform/diagnostics/diagnostics.h"
+#include "platform/os/environment.h"
+#include "platform/os/files.h"
+#include "platform/os/tSharedFile.h"
+#include "platform/status/guarded.h"
+#include "platform/store/file/storeText.h"
+
+namespace nStore {
+namespace {
+
+using tClock = std::chrono::steady_clock;
+using tLockKind = nOS::tSharedFile::tLockKind;
+
+constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
+
+// Holds the short lock under which the file is read or swapped, where there is a file to lock.
+class tSwapLock {
+ public:
+  tSwapLock(nOS::tSharedFile* file, tLockKind kind) : held(file && file->lock(kind) ? file : nullptr) {}
+  tSwapLock(const tSwapLock&) = delete;
+  tSwapLock& operator=(const tSwapLock&) = delete;
+  ~tSwapLock() {
+    if (held) held->unlock();
+  }
+
+  explicit operator bool() const { return held; }
+
+ private:
+  nOS::tSharedFile* held;
+};
+
+class tStoreFile {
+ public:
+  tContentPtr getContent(bool evenIfCurrent, tStatus2& status) {
+    const std::lock_guard lock(mutex);
+    if (evenIfCurrent || !isCurrent()) read(status);
+    return content;
+  }
+
+  u32 getRevision(tStatus2& status) {
+    const std::lock_guard lock(mutex);
+    if (!isCurrent()) read(status);
+    return content ? revision : 0;
+  }
+
+  void announceChange(tStatus2& status) {
+    const std::lock_guard lock(mutex);
+    if (!isCurrent()) read(status);
+    if (sharedCount) ++*sharedCount;
+    ++revision;
+  }
+
+  void close() {
+    const std::lock_guard lock(mutex);
+    files = {};
+    sharedCount = nullptr;
+    content.reset();
+  }
+
+  // These three are for the holder of the writers' mutex. The first two nest.
+  void lockOutWriters(tStatus2& status) {
+    if (writerDepth == 0) {
+      if (!getContent(false, status)) return;
+      auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.writer");
+      if (!file->isOpen() || !file->lock(tLockKind::kExclusive)) {
+        return fail(kStatusStoreNotSaved, "it cannot be locked for writing", status);
+      }
+      writerFile = std::move(file);
+    }
+    ++writerDepth;
+  }
+
+  void admitWriters() {
+    if (--writerDepth == 0) writerFile.reset();
+  }
+
+  void save(const tContent& changed, tStatus2& status) {
+    // Reading the text back proves that every other process will be able to.
+    std::string text = printStore(changed);
+    std::string fault;
+    tContentPtr saved = parseStore(text, fault);
+    if (!saved) return fail(kStatusStoreConflict, "a change is refused: " + fault, status);
+
+    const std::string draft = getPath("run/store.new");
+    if (!nOS::writeFileDurably(draft, text)) return fail(kStatusStoreNotSaved, "it cannot be written", status);
+
+    // The count goes up first: whoever sees that waits for the lock, and then reads whichever file is there, even if
+    // this process is killed in between.
+    const std::lock_guard lock(mutex);
+    const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
+    if (swapLock) ++*sharedCount;
+    if (!swapLock || !nOS::replaceFile(draft, getPath(kFileName))) {
+      return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
+    }
+    files.text = std::move(text);
+    content = std::move(saved);
+    ++revision;
+  }
+
+  nOS::tRecursiveMutex writersMutex;
+
+ private:
+  static constexpr char kFileName[] = "store.json";
+
+  bool isCurrent() const {
+    return content && (!sharedCount || *sharedCount == seenCount) && tClock::now() < nextLook &&
+           nOS::environmentVariableEquals(nOS::kPlatformDirectoryVariable, files.directory);
+  }
+
+  std::string getPath(const char* name) {
+    const std::lock_guard lock(mutex);
+    return files.directory + '/' + name;
+  }
+
+  // Leaves the content null on a failure.
+  void read(tStatus2& status) {
+    std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
+    if (directory != files.directory) {
+      close();
+      files.directory = std::move(directory);
+    }
+    tContentPtr known = std::move(content);
+    if (files.directory.empty()) {
+      return fail(kStatusStoreMissing, nOS::kPlatformDirectoryVariable + std::string(" is not set"), status);
+    }
+
+    const std::string path = getPath(kFileName);
+    if (!sharedCount && nOS::pathExists(path)) mapSharedCount();
+    const u32 countBefore = seenCount;
+    std::optional<std::string> text;
+    {
+      const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
+      if (sharedCount) seenCount = *sharedCount;
+      text = nOS::readWholeFile(path);
+    }
+    if (!text) return fail(kStatusStoreMissing, "it is missing or cannot be read", status);
+
+    const bool isSameText = known && *text == files.text;
+    std::string fault;
+    content = isSameText ? std::move(known) : parseStore(*text, fault);
+    if (!content) return fail(kStatusStoreDamaged, fault, status);
+    if (!isSameText || seenCount != countBefore) ++revision;
+    files.text = std::move(*text);
+    files.loggedFault.clear();
+    nextLook = tClock::now() + kLookForEditsEvery;
+  }
+
+  // A directory that cannot be written has no count. Its store can still be read.
+  void mapSharedCount() {
+    static_assert(std::atomic<u32>::is_always_lock_free);
+    auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
+    sharedCount = file->isOpen() ? static_cast<std::atomic<u32>*>(file->map(sizeof *sharedCount)) : nullptr;
+    if (sharedCount) files.count = std::move(file);
+  }
+
+  // A fault that lasts is logged once, however many requests meet it.
+  void fail(i32 code, const std::string& fault, tStatus2& status) {
+    const std::lock_guard lock(mutex);
+    status.setCode(code);
+    if (fault == files.loggedFault) return;
+    const std::string path = files.directory.empty() ? kFileName : nOS::toNativePath(getPath(kFileName));
+    _kevLogEvent("relvou_platform", "store", kEventLevelError, "", "%s: %s\n", path.c_str(), fault.c_str());
+    files.loggedFault = fault;
+  }
+
+  nOS::tRecursiveMutex mutex;  // guards all but the last two
+  struct {
+    std::string directory;
+    std::string text;
+    std::string loggedFault;
+    std::unique_ptr<nOS::tSharedFile> count;
+  } files;
+  tContentPtr content;
+  u32 revision = 0;
+  std::atomic<u32>* sharedCount = nullptr;
+  u32 seenCount = 0;
+  tClock::time_point nextLook;
+
+  u32 writerDepth = 0;
+  std::unique_ptr<nOS::tSharedFile> writerFile;
+};
+
+// Built first and destroyed last, since other static objects of the platform use the store as they go.
+[[gnu::init_priority(101)]] tStoreFile theStore;
+
+}  // namespace
+
+tContentPtr getContent(tStatus2& status) {
+  return guarded(status, [&] { return theStore.getContent(false, status); });
+}
+
+tContentPtr getContent(const nQVSTOV100::tURL& url, tStatus2& status) {
+  if (!url.isLocal()) status.setCode(kStatusRemoteHost);
+  return getContent(status);
+}
+
+u32 getRevision(tStatus2& status) {
+  return guarded(status, [&] { return theStore.getRevision(status); });
+}
+
+void announceChange(tStatus2& status) {
+  guarded(status, [&] { theStore.announceChange(status); });
+}
+
+void close() { theStore.close(); }
+
+tWriteLock::tWriteLock(tStatus2& status) {
+  guarded(status, [&] {
+    std::unique_lock lock(theStore.writersMutex);
+    theStore.lockOutWriters(status);
+    if (status.isNotFatal()) held = std::move(lock);
+  });
+}
+
+tWriteLock::~tWriteLock() {
+  if (held) theStore.admitWriters();
+}
+
+tContentPtr tWriteLock::readNewest(tStatus2& status) const {
+  return guarded(status, [&] { return theStore.getContent(true, status); });
+}
+
+void tWriteLock::save(const tContent& content, tStatus2& status) const {
+  guarded(status, [&] { theStore.save(content, status); });
+}
+
+void saveChanges(const tContent& before, const tContent& after, tStatus2& status) {
+  guarded(status, [&] {
+    if (before.getRecords() == after.getRecords()) return;
+    const tWriteLock lock(status);
+    const tContentPtr newest = lock.readNewest(status);
+    if (!newest) return;
+    tContent merged = *newest;
+    merged.applyChanges(before, after);
+    lock.save(merged, status);
+  });
+}
+
+}  // namespace nStore

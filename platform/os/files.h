@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/base/types.h"
 
@@ -22,5 +24,21 @@ PLATFORM_API tFile openForReading(const std::string& path);
 
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
+
+inline std::optional<std::string> readWholeFile(const std::string& path) {
+  const tFile file = openForReading(path);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[16384];
+  while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, count);
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+// Creates or overwrites a file, and returns when the bytes are on the disk.
+PLATFORM_API bool writeFileDurably(const std::string& path, std::string_view bytes);
+
+// Renames a file over another in one step: whatever happens, the target is the old file or the new one.
+PLATFORM_API bool replaceFile(const std::string& source, const std::string& target);
 
 }  // namespace nOS

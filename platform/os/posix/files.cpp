@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -21,6 +22,21 @@ tFile openForReading(const std::string& path) {
 bool pathExists(const std::string& path) {
   struct stat information;
   return lstat(toNativePath(path).c_str(), &information) == 0;
+}
+
+bool writeFileDurably(const std::string& path, std::string_view bytes) {
+  const tFile file(std::fopen(toNativePath(path).c_str(), "wbe"));
+  return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+         std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+}
+
+// The new file takes over the old one's permissions.
+bool replaceFile(const std::string& source, const std::string& target) {
+  const std::string from = toNativePath(source);
+  const std::string to = toNativePath(target);
+  struct stat information;
+  if (stat(to.c_str(), &information) == 0) chmod(from.c_str(), information.st_mode & 0777);
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace nOS

@@ -81,10 +81,10 @@ class RELVOU_API tVRXSwitch : public tVRXObject, public virtual nQVHOLM100::iVRX
   tCapability& getCapabilityAt(tCapability& entry, const tYZGUID& capabilityClass, tStatus2& status) const;
   const nQVHOLM100::tHOLConfiguration* getHardwareConfiguration(tStatus2& status) const;
   std::string getClassName(nQVTQXA100::tAttributeID id, tStatus2& status) const;
-  void readTerminalBlocks(tStatus2& status) const;
+  void readTerminalBlock(const tName& name, tStatus2& status) const;
 
   mutable std::list<tVRXTerminalBlock> terminalBlocks;
-  mutable std::size_t terminalBlockNamesRead = 0;
+  mutable tNames unreadTerminalBlocks;  // what a failed read has left for the next
   mutable tVRXTerminalBlock emptyTerminalBlock;
   mutable std::shared_ptr<nQVHOLM100::tHOLConfiguration> hardwareConfiguration;
 

@@ -1,0 +1,136 @@
+#include "relvo/vrxWrappers/vrxClient.h"
+
+#include <atomic>
+
+#include "common/status.h"
+#include "common/tCriticalSection.h"
+#include "platform/os/codePages.h"
+#include "platform/os/modules.h"
+#include "platform/registry/registry.h"
+
+namespace nRELVO100 {
+namespace {
+
+using nRegistry::tRegistryKey;
+using nRegistry::tRegistryView;
+
+constexpr char kRegistryKey[] = R"(Software\Valdrex\Quorrex)";
+
+// Each with its terminator: in bytes of the system's code page, then in wide units.
+constexpr std::size_t kRegistryValueRoom = 260;
+constexpr std::size_t kClientPathRoom = 264;
+constexpr std::size_t kUtilitiesPathRoom = 280;
+
+struct tEntries {
+  tVRXInitialize* vrxInitialize = nullptr;
+  tVRXGetConfiguration* vrxGetConfiguration = nullptr;
+  tVRXGetConfigurationEx* vrxGetConfigurationEx = nullptr;
+  tVRXFinalize* vrxFinalize = nullptr;
+  tVRXU32ToString* vrxU32ToString = nullptr;
+  tVRXGuidFromString* vrxGuidFromString = nullptr;
+  tVRXGuidToString* vrxGuidToString = nullptr;
+  tVRXFree* vrxFree = nullptr;
+};
+
+tCriticalSection loaderLock;
+std::optional<tEntries> entries;  // there once the load has been tried
+bool clientInitialized = false;
+std::atomic<bool> localConfigurationKept = false;
+
+// A value that is too long counts as missing.
+std::optional<std::u16string> findValue(const std::optional<tRegistryKey>& key, const tName& name) {
+  if (!key || !key->contains(name)) return std::nullopt;
+  const std::u16string& text = key->at(name);
+  const std::optional<std::string> narrow = nOS::wideToMultiByte(nOS::kDefaultCodePage, text);
+  return narrow && narrow->size() < kRegistryValueRoom ? std::optional(text) : std::nullopt;
+}
+
+// The folder of the client libraries, or nothing.
+std::u16string readVRXRegistryValues() {
+  const std::optional<tRegistryKey> defaultView = nRegistry::readKey(kRegistryKey, tRegistryView::kDefault);
+  if (!defaultView) return {};
+  const std::optional<tRegistryKey> secondView = nRegistry::readKey(kRegistryKey, tRegistryView::k32Bit);
+
+  const auto firstPresent = [&](std::initializer_list<const char16_t*> names) -> std::u16string {
+    for (const char16_t* const name : names) {
+      if (const auto value = findValue(defaultView, name)) return *value;
+      if (const auto value = findValue(secondView, name)) return *value;
+    }
+    return {};
+  };
+  const std::u16string folder = firstPresent({u"SelfRegisteredVrxPath", u"CurrentVrxPath"});
+  return folder.empty() ? firstPresent({u"SelfRegisteredPath", u"CurrentPath"}) : folder;
+}
+
+// The folder brings its own closing separator.
+nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fileName, std::size_t room) {
+  const std::u16string path = folder + fileName;
+  return folder.empty() || path.size() >= room ? nullptr : nOS::loadModule(path);
+}
+
+// Under the lock. An attempt that runs out of memory does not count as one.
+const tEntries& loadVRXClientLibraries() {
+  if (entries) return *entries;
+  const std::u16string folder = readVRXRegistryValues();
+  const nOS::tModuleHandle client = loadLibrary(folder, u"vrx.dll", kClientPathRoom);
+  const nOS::tModuleHandle utilities = loadLibrary(folder, u"vrxutils.dll", kUtilitiesPathRoom);
+  if (!client || !utilities) return entries.emplace();
+
+  using nOS::findFunction;
+  return entries.emplace(tEntries{
+      findFunction<tVRXInitialize>(client, "vrxInitialize"),
+      findFunction<tVRXGetConfiguration>(client, "vrxGetConfiguration"),
+      findFunction<tVRXGetConfigurationEx>(client, "vrxGetConfigurationEx"),
+      findFunction<tVRXFinalize>(client, "vrxFinalize"),
+      findFunction<tVRXU32ToString>(utilities, "vrxU32ToString"),
+      findFunction<tVRXGuidFromString>(utilities, "vrxGuidFromString"),
+      findFunction<tVRXGuidToString>(utilities, "vrxGuidToString"),
+      findFunction<tVRXFree>(utilities, "vrxFree"),
+  });
+}
+
+}  // namespace
+
+tVRXResult initializeVRXClient() {
+  tStatus2 status;
+  return guarded(status, kStatusOutOfMemory, [] {
+    const std::lock_guard lock(loaderLock);
+    tVRXInitialize* const initialize = loadVRXClientLibraries().vrxInitialize;
+    return !std::exchange(clientInitialized, true) && initialize ? initialize(0) : kVRXOk;
+  });
+}
+
+IvrxConfiguration* getVRXConfigurationRaw(u32 flags, const char16_t* systemName, tVRXResult* result) {
+  tStatus2 status;
+  tVRXGetConfiguration* const getConfiguration = guarded(status, [] {
+    const std::lock_guard lock(loaderLock);
+    return loadVRXClientLibraries().vrxGetConfiguration;
+  });
+
+  IvrxConfiguration* configuration = nullptr;
+  if (getConfiguration) status.setCode(getConfiguration(systemName, flags, &configuration));
+  if (!configuration) status.setCode(kVRXFailed);
+  if (result) *result = status.getCode();
+  return configuration;
+}
+
+tVRXResult keepLocalVRXConfiguration() {
+  tVRXResult result = kVRXOk;
+  if (!localConfigurationKept.exchange(true)) getVRXConfigurationRaw(kVRXSharedConfiguration, nullptr, &result);
+  return result;
+}
+
+IvrxConfigurationEZPtr getVRXConfiguration(const char16_t* systemName, u32 flags, tStatus2& status) {
+  initializeVRXClient();
+  if (status.isFatal()) return {};
+
+  tVRXResult result = kVRXOk;
+  auto configuration =
+      IvrxConfigurationEZPtr::adopt(getVRXConfigurationRaw(flags | kVRXSharedConfiguration, systemName, &result));
+  if (result >= 0) result = keepLocalVRXConfiguration();
+  if (result >= 0) return configuration;
+  status.setCode(result);
+  return {};
+}
+
+}  // namespace nRELVO100

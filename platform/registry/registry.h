@@ -3,8 +3,8 @@
 //
 //   {"Software\\Maker": {"Path": "%PlatformLibraryFolder%"}, "Software\\WOW6432Node\\Maker": {...}}
 //
-// The 32-bit view lies under WOW6432Node, as on Windows. At the start of a value, %PlatformLibraryFolder% stands for the
-// folder of the platform's library, with a closing separator.
+// The 32-bit view lies under WOW6432Node, as on Windows. At the start of a value, %PlatformLibraryFolder% stands for
+// the folder of the platform's library, with a closing separator.
 #pragma once
 
 #include "platform/os/systemRegistry.h"

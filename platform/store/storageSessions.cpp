@@ -27,12 +27,9 @@ constinit tLocalSession theLocalSession;
 
 tYZGUID getBaseClass(tStorageClass storageClass) {
   switch (storageClass) {
-    case kStorageClassCarrier:
-      return nQVHOLM100::kBrannetCarrierClass;
-    case kStorageClassCard:
-      return nQVHOLM100::kBrannetCardClass;
-    case kStorageClassDevice:
-      return nQVHOLM100::kBrannetDeviceClass;
+    case kStorageClassCarrier: return nQVHOLM100::kBrannetCarrierClass;
+    case kStorageClassCard: return nQVHOLM100::kBrannetCardClass;
+    case kStorageClassDevice: return nQVHOLM100::kBrannetDeviceClass;
   }
   return {};
 }
@@ -52,7 +49,8 @@ auto withObject(const tContentPtr& content, const tYZGUID& guid, tStatus2& statu
 
 template <typename T>
 T readAttribute(const tContentPtr& content, const tYZGUID& guid, tAttributeID id, tStatus2& status) {
-  return withObject(content, guid, status, [&](const tRecord& object) { return content->read<T>(&object, id, status); });
+  return withObject(content, guid, status,
+                    [&](const tRecord& object) { return content->read<T>(&object, id, status); });
 }
 
 // All of the change or, when memory runs out, none of it.

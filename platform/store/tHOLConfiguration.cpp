@@ -48,7 +48,8 @@ constinit const tHOLConfiguration theLocalConfiguration;
 }  // namespace
 
 tYZGUID tDeviceConfiguration::getDeviceGuidByDeviceIdentifier(const tName& identifier, tStatus2& status) const {
-  return withContent(status, [&](const tContent& content) { return requireGUID(content.findObject(identifier), status); });
+  return withContent(status,
+                     [&](const tContent& content) { return requireGUID(content.findObject(identifier), status); });
 }
 
 std::vector<tYZGUID> tDeviceConfiguration::getConnectedAccessoriesForDevice(const tYZGUID& device,

@@ -149,7 +149,9 @@ class tStoreObject final : public tCounted<IvrxObject> {
   tVRXResult getObjectArray(u32 id, u32 capacity, IvrxObject** buffer, u32* count) const override {
     if (!isPart() || path.element != 0 || id == 0 || id != path.getKind().elementsID) return kVRXNoSuchProperty;
     return callOnRecord([&](const tContent& content, const tRecord& record, tStatus2&) {
-      const auto makeElement = [&](u32 i) { return std::make_unique<tStoreObject>(owner, tPath{path.capability, i + 1}); };
+      const auto makeElement = [&](u32 i) {
+        return std::make_unique<tStoreObject>(owner, tPath{path.capability, i + 1});
+      };
       handOut(content.countElements(record, path.capability), makeElement, capacity, buffer, count);
     });
   }
@@ -170,7 +172,7 @@ class tStoreObject final : public tCounted<IvrxObject> {
   tVRXResult callOnRecord(tBody body) const {
     return call([&](const tContent& content, tStatus2& status) {
       const tRecord* const record = content.find(owner);
-      record && content.hasPart(*record, path) ? body(content, *record, status) : status.setCode(kVRXNoSuchObject);
+      record&& content.hasPart(*record, path) ? body(content, *record, status) : status.setCode(kVRXNoSuchObject);
     });
   }
 
@@ -230,7 +232,8 @@ tVRXResult tConfiguration::findInstance(const tYZGUID* guid, IvrxObject** object
 }
 
 tVRXResult tConfiguration::enumerateInstances(const tYZGUID* classGUID, IvrxEnumerator** enumerator) const {
-  return call([&](const tContent& content, tStatus2&) { *enumerator = new tEnumerator(content.getInstances(*classGUID)); });
+  return call(
+      [&](const tContent& content, tStatus2&) { *enumerator = new tEnumerator(content.getInstances(*classGUID)); });
 }
 
 }  // namespace

@@ -5,9 +5,7 @@
 
 namespace fs = std::filesystem;
 
-tRack::tRack() {
-  fs::copy(RELVOU_BUILD_DIR "/rack", path(), fs::copy_options::recursive);
-}
+tRack::tRack() { fs::copy(RELVOU_BUILD_DIR "/rack", path(), fs::copy_options::recursive); }
 
 // Windows does not remove a file that is mapped.
 tRack::~tRack() { nQVSTOVAI100::closeStore(); }

@@ -18,7 +18,8 @@ std::optional<std::string> getEnvironmentVariable(const char* name) {
 bool environmentVariableEquals(const char* name, std::string_view value) {
   char actual[MAX_PATH];
   if (value.empty() || value.size() >= sizeof actual) return getEnvironmentVariable(name) == value;
-  return GetEnvironmentVariableA(name, actual, sizeof actual) == value.size() && value.compare(0, value.size(), actual, value.size()) == 0;
+  return GetEnvironmentVariableA(name, actual, sizeof actual) == value.size() &&
+         value.compare(0, value.size(), actual, value.size()) == 0;
 }
 
 void setEnvironmentVariable(const char* name, const char* value) { SetEnvironmentVariableA(name, value); }

@@ -100,20 +100,13 @@ class tItem {
 
 tValue readValue(const tItem& item, tType type) {
   switch (type) {
-    case tType::kU32:
-      return item.as<u32>();
-    case tType::kI32:
-      return item.as<i32>();
-    case tType::kF64:
-      return item.as<f64>();
-    case tType::kString:
-      return item.as<tName>();
-    case tType::kI32List:
-      return item.asListOf<i32>();
-    case tType::kF64List:
-      return item.asListOf<f64>();
-    case tType::kStringList:
-      break;
+    case tType::kU32: return item.as<u32>();
+    case tType::kI32: return item.as<i32>();
+    case tType::kF64: return item.as<f64>();
+    case tType::kString: return item.as<tName>();
+    case tType::kI32List: return item.asListOf<i32>();
+    case tType::kF64List: return item.asListOf<f64>();
+    case tType::kStringList: break;
   }
   return item.asListOf<tName>();
 }

@@ -177,7 +177,9 @@ std::optional<tType> getType(u32 id) {
   return propertyType || !field ? propertyType : field->attributeType;
 }
 
-bool canStore(u32 id, const tValue& value) { return getType(id) == static_cast<tType>(value.index()) && isFinite(value); }
+bool canStore(u32 id, const tValue& value) {
+  return getType(id) == static_cast<tType>(value.index()) && isFinite(value);
+}
 
 std::string getFieldName(u32 id) {
   if (const tField* const field = lookUp(id)) return field->name;
@@ -207,20 +209,13 @@ tValuePtr getFallback(u32 id) {
   if (!field || field->rule == kRequired || field->rule == kDerived) return nullptr;
   const i32 number = field->rule == kOne ? 1 : field->rule == kMinusOne ? -1 : 0;
   switch (*getType(id)) {
-    case kU32:
-      return makeValue(static_cast<u32>(number));
-    case kI32:
-      return makeValue(number);
-    case kF64:
-      return makeValue(static_cast<f64>(number));
-    case kString:
-      return makeValue(tName());
-    case kI32List:
-      return makeValue(std::vector<i32>());
-    case kF64List:
-      return makeValue(std::vector<f64>());
-    case kStringList:
-      return makeValue(tNames());
+    case kU32: return makeValue(static_cast<u32>(number));
+    case kI32: return makeValue(number);
+    case kF64: return makeValue(static_cast<f64>(number));
+    case kString: return makeValue(tName());
+    case kI32List: return makeValue(std::vector<i32>());
+    case kF64List: return makeValue(std::vector<f64>());
+    case kStringList: return makeValue(tNames());
   }
   return nullptr;
 }

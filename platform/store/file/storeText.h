@@ -5,8 +5,8 @@
 //                {"name": "PXI-6421", "base": "PXI switch", "switch": {"impedance": 50, "topologies": [{...}]}}],
 //    "objects": [{"name": "Mux1", "class": "PXI-6421", "switch": {"defaultTopologyIndex": 1}}]}
 //
-// schema.cpp lists the names of the values and capabilities. A name that is not there is a fault, so that a misspelt one
-// does not pass unseen. A record without a "guid" has one that follows from its name.
+// schema.cpp lists the names of the values and capabilities. A name that is not there is a fault, so that a misspelt
+// one does not pass unseen. A record without a "guid" has one that follows from its name.
 #pragma once
 
 #include "platform/store/file/tContent.h"

@@ -110,8 +110,9 @@ bool tContent::derivesFrom(const tRecord& record, const tYZGUID& classGUID) cons
 }
 
 std::vector<tYZGUID> tContent::getSubclasses(const tYZGUID& base) const {
-  return listRecords(
-      records, [&](const tRecord& record) { return record.isClass && record.guid != base && derivesFrom(record, base); });
+  return listRecords(records, [&](const tRecord& record) {
+    return record.isClass && record.guid != base && derivesFrom(record, base);
+  });
 }
 
 std::vector<tYZGUID> tContent::getInstances(const tYZGUID& classGUID) const {
@@ -151,15 +152,11 @@ tName tContent::getModelName(const tRecord& record) const {
 tValuePtr tContent::findDerivedValue(const tRecord& record, u32 id) const {
   switch (id) {
     case kAttributeObjectName:
-    case kPropertyDeviceIdentifier:
-      return makeValue(record.isClass ? tName() : record.name);
+    case kPropertyDeviceIdentifier: return makeValue(record.isClass ? tName() : record.name);
     case kAttributeModelName:
-    case kAttributeObjectModelName:
-      return makeValue(getModelName(record));
-    case kPropertyIsPresent:
-      return makeValue(i32{isPresent(record)});
-    default:
-      return nullptr;
+    case kAttributeObjectModelName: return makeValue(getModelName(record));
+    case kPropertyIsPresent: return makeValue(i32{isPresent(record)});
+    default: return nullptr;
   }
 }
 
@@ -190,7 +187,8 @@ bool tContent::isPresent(const tRecord& record) const {
 
 bool tContent::hasTwoObjectsOfOneName() const {
   std::set<tName> names;
-  return findRecord(records, [&](const tRecord& record) { return !record.isClass && !names.insert(record.name).second; });
+  return findRecord(records,
+                    [&](const tRecord& record) { return !record.isClass && !names.insert(record.name).second; });
 }
 
 void tContent::put(tRecord record) {

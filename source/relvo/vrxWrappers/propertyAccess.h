@@ -4,9 +4,9 @@
 #include "relvo/vrxWrappers/tVRXObject.h"
 
 // These two define an operation that is no more than one property. The kind is that of a get...Property operation.
-#define PROPERTY_GETTER(name, kind, id)                                                              \
+#define PROPERTY_GETTER(name, kind, id)                                                                     \
   auto name(tStatus2& status) const->decltype(std::declval<tVRXObject>().get##kind##Property(id, status)) { \
-    return get##kind##Property(id, status);                                                          \
+    return get##kind##Property(id, status);                                                                 \
   }
 
 #define PROPERTY_SETTER(name, tArgument, kind, id) \

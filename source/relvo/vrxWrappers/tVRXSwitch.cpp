@@ -138,7 +138,8 @@ std::vector<tVRXSwitch> tVRXSwitch::getSwitchModels(bool withPXIExpress, tStatus
       return models;
     }
     for (const tYZGUID& base : kSwitchClasses) {
-      for (const tYZGUID& id : hardware->getSwitchConfiguration().getClassIDVtrFromSwitchDefinedBaseClass(base, status)) {
+      for (const tYZGUID& id :
+           hardware->getSwitchConfiguration().getClassIDVtrFromSwitchDefinedBaseClass(base, status)) {
         const tVRXSwitch model(id, status);
         if (model.getProductNumber(status) == 0) continue;
         if (withPXIExpress || !model.getDisplayName(status).str().starts_with(u"PXIe-")) models.push_back(model);
@@ -212,11 +213,13 @@ tCapability& tVRXSwitch::getCapabilityAt(tCapability& entry, const tYZGUID& capa
 }
 
 // Defines getKINDCapabilities and supportsKINDCapabilities.
-#define CAPABILITY(kind, entry)                                                      \
+#define CAPABILITY(kind, entry)                                                           \
   tVRX##kind##Capabilities& tVRXSwitch::get##kind##Capabilities(tStatus2& status) const { \
-    return getCapabilityAt(entry, k##kind##CapabilitiesClass, status);               \
-  }                                                                                  \
-  u32 tVRXSwitch::supports##kind##Capabilities(tStatus2& status) const { return get##kind##Capabilities(status).isValid(); }
+    return getCapabilityAt(entry, k##kind##CapabilitiesClass, status);                    \
+  }                                                                                       \
+  u32 tVRXSwitch::supports##kind##Capabilities(tStatus2& status) const {                  \
+    return get##kind##Capabilities(status).isValid();                                     \
+  }
 
 CAPABILITY(Switch, switchCapabilities)
 CAPABILITY(Scanning, scanningCapabilities)

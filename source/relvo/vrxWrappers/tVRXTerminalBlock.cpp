@@ -6,7 +6,8 @@
 namespace nRELVO100 {
 namespace {
 
-constexpr tFailure kNoSuchElement{kStatusIndexOutOfRange, {R"(.\source\relvo\vrxWrappers\tVRXTerminalBlock)"}, __LINE__};
+constexpr tFailure kNoSuchElement{
+    kStatusIndexOutOfRange, {R"(.\source\relvo\vrxWrappers\tVRXTerminalBlock)"}, __LINE__};
 
 }  // namespace
 

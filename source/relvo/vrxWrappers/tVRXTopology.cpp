@@ -42,7 +42,8 @@ void tVRXTopology::readBrannetContext(tStatus2& status) {
   std::vector<tYZGUID> cards;
   reader.appendObjectsForStorageClass(kStorageClassCard, cards, status);
   cardCount = 0;
-  for (const tYZGUID& card : cards) cardCount += reader.getAttributeString(card, kAttributeParentName, status) == deviceName;
+  for (const tYZGUID& card : cards)
+    cardCount += reader.getAttributeString(card, kAttributeParentName, status) == deviceName;
 }
 
 template <typename tBrannetName>
@@ -80,7 +81,8 @@ PROPERTY_GETTER(tVRXTopology::isScanningSupported, U32, kPropertySupportsScannin
 PROPERTY_GETTER(tVRXTopology::getSourceChannels, StringArray, kPropertySourceChannels)
 PROPERTY_GETTER(tVRXTopology::getReservedForRoutingChannels, StringArray, kPropertyReservedForRoutingChannels)
 PROPERTY_GETTER(tVRXTopology::getLoadChannels, StringArray, kPropertyLoadChannels)
-PROPERTY_GETTER(tVRXTopology::getAccessoryAdditionalReservedForRoutingChannels, StringArray, kPropertyAccessoryReservedChannels)
+PROPERTY_GETTER(tVRXTopology::getAccessoryAdditionalReservedForRoutingChannels, StringArray,
+                kPropertyAccessoryReservedChannels)
 PROPERTY_GETTER(tVRXTopology::getAccessoryDestinationChannel, String, kPropertyAccessoryDestinationChannel)
 PROPERTY_GETTER(tVRXTopology::getNumberOfWiresPerChannel, U32, kPropertyWiresPerChannel)
 PROPERTY_GETTER(tVRXTopology::getNumberOfRows, U32, kPropertyRows)
@@ -88,8 +90,10 @@ PROPERTY_GETTER(tVRXTopology::getNumberOfColumns, U32, kPropertyColumns)
 PROPERTY_GETTER(tVRXTopology::getNumberOfBanks, U32, kPropertyBanks)
 
 PROPERTY_SETTER(tVRXTopology::setSourceChannels, const tNames&, StringArray, kPropertySourceChannels)
-PROPERTY_SETTER(tVRXTopology::setReservedForRoutingChannels, const tNames&, StringArray, kPropertyReservedForRoutingChannels)
+PROPERTY_SETTER(tVRXTopology::setReservedForRoutingChannels, const tNames&, StringArray,
+                kPropertyReservedForRoutingChannels)
 PROPERTY_SETTER(tVRXTopology::setLoadChannels, const tNames&, StringArray, kPropertyLoadChannels)
-PROPERTY_SETTER(tVRXTopology::setAccessoryAdditionalReservedForRoutingChannels, const tNames&, StringArray, kPropertyAccessoryReservedChannels)
+PROPERTY_SETTER(tVRXTopology::setAccessoryAdditionalReservedForRoutingChannels, const tNames&, StringArray,
+                kPropertyAccessoryReservedChannels)
 
 }  // namespace nRELVO100

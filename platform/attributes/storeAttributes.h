@@ -35,7 +35,8 @@ enum tAttributeID : u32 {
   kAttributeCardModelValue = 12312,    // u32
   kAttributeCardSlotWidth = 12313,     // u32
 
-  // Of the channels of a switch.
+  // Of a switch and its channels.
+  kAttributeSettlingTime = 4676,             // f64, in seconds
   kAttributeChannelUsage = 6372,             // u32: a tSwitchChannelUsage
   kAttributeAnalogBusSharingEnable = 12190,  // u32
 

@@ -8,6 +8,8 @@
 #include "platform/driver/driverSide.h"
 #include "platform/os/tRecursiveMutex.h"
 #include "platform/status/tGenericStatusDescription.h"
+#include "platform/store/tURL.h"
+#include "platform/text/utf8.h"
 
 namespace nQVBROD120 {
 namespace {
@@ -25,7 +27,11 @@ void fail(i32 code, const tGUID& device, u32 line, tStatus2& status) {
 }
 
 void requireLocalHost(const tGUID& device, std::string_view host, tStatus2& status) {
-  if (!host.empty() && host != "localhost" && host != "127.0.0.1") fail(kStatusRemoteHost, device, __LINE__, status);
+  if (host.empty()) return;
+  guarded(status, [&] {
+    if (!nQVSTOV100::tURL(nQVTQXS100::fromUTF8(host), status).isLocal())
+      fail(kStatusRemoteHost, device, __LINE__, status);
+  });
 }
 
 // One run of a device's driver, from the first use to the stop.

@@ -22,6 +22,10 @@ PLATFORM_API std::string toNativePath(std::string path);
 // Opens a file for reading bytes; null when that fails or the path is a directory.
 PLATFORM_API tFile openForReading(const std::string& path);
 
+// As std::fseek and std::ftell, with 64 bits on every system: false and -1 on a failure.
+PLATFORM_API bool seek(std::FILE* file, i64 offset, int origin);
+PLATFORM_API i64 tell(std::FILE* file);
+
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
 

@@ -5,12 +5,12 @@
 
 #include "relvo/caps/tBrannetCapabilitiesManager.h"
 #include "relvo/connectionState/tSwitchState.h"
+#include "relvo/switchDriver/stateRequests.h"
 #include "relvo/topology/tTopology.h"
 #include "support/tTemporaryDirectory.h"
 
 namespace nRELVO100 {
 
-inline constexpr char kBrannetRelayStateClass[] = "nRELVO100::tBrannetRelayState";
 inline constexpr u32 k7323ProductId = 30084;
 
 // Null on a failure.

@@ -19,6 +19,10 @@ tFile openForReading(const std::string& path) {
   return file;
 }
 
+bool seek(std::FILE* file, i64 offset, int origin) { return fseeko(file, offset, origin) == 0; }
+
+i64 tell(std::FILE* file) { return ftello(file); }
+
 bool pathExists(const std::string& path) {
   struct stat information;
   return lstat(toNativePath(path).c_str(), &information) == 0;

@@ -13,6 +13,10 @@ std::string toNativePath(std::string path) {
 
 tFile openForReading(const std::string& path) { return tFile(std::fopen(path.c_str(), "rb")); }
 
+bool seek(std::FILE* file, i64 offset, int origin) { return _fseeki64(file, offset, origin) == 0; }
+
+i64 tell(std::FILE* file) { return _ftelli64(file); }
+
 bool pathExists(const std::string& path) {
   WIN32_FIND_DATAA found;
   const HANDLE search = FindFirstFileA(path.c_str(), &found);

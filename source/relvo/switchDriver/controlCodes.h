@@ -69,9 +69,9 @@ struct tSettingWords {
   u32 numberOfDIOPorts = 0;
   u32 hasFrontTriggerLines = 0;
   u32 performHardFPGAReset = 0;
-  u32 capability433 = 0;
+  u32 firstDriverWord = 0;
   u32 hasOverTemperatureSensor = 0;
-  u32 capability434 = 0;
+  u32 secondDriverWord = 0;
 };
 
 }  // namespace nRELVO100

@@ -15,6 +15,9 @@ using nQVTQXA100::tSwitchChannelUsage;
 // Stands for the topology that the store has configured, wherever a client takes the name of one.
 inline constexpr char16_t kConfiguredTopology[] = u"Configured Topology";
 
+// The temperature that comes with a failure.
+inline constexpr f64 kNoTemperature = -1.0;
+
 // Everything that can be asked of one switch. An operation that the device lacks is kStatusNotSupported.
 //
 // A client serves one caller at a time. Flags are u32, times are in seconds unless their names say otherwise, and lists

@@ -1,9 +1,14 @@
 #include "qvbrannet/config/packageEvents.h"
 
-#include "platform/status/codes.h"
+#include "platform/diagnostics/diagnostics.h"
+#include "qvbrannet/config/tBrannetConfigSessionManager.h"
 
 namespace nQVBRANNET100 {
 
-i32 handlePackageEvent(u32) { return kStatusSuccess; }
+i32 handlePackageEvent(u32 event) {
+  tStatus2 status;
+  if (event == kPackageStop) tBrannetConfigSessionManager::close(status);
+  return status.getCode();
+}
 
 }  // namespace nQVBRANNET100

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+
+#include "qvbrannet/names.h"
+
+namespace nQVBRANNET100 {
+
+class tBrannetConfig;
+
+// As it stands, a free record. The handle and the object mean something only to the owner.
+struct tSessionRecord {
+  u64 handle = 0;
+  tYZGUID device;
+  u32 mode = kBrannetNone;
+  u32 owner = kBrannetNone;  // a process id
+  u64 object = 0;
+};
+
+// The open sessions of all processes, as they lie in shared memory.
+struct tSessionTable {
+  u32 locked = 0;  // only mirrors the mutex
+  u32 unused = 0;
+  std::array<tSessionRecord, 64> records;
+};
+static_assert(sizeof(tSessionRecord) == 40 && sizeof(tSessionTable) == 0xA08);
+
+// This process's access to the table. A named mutex keeps other processes out, but the caller must keep other threads
+// out. The operations that take a table need it locked.
+class tBrannetConfigSessionManager {
+ public:
+  static constexpr std::size_t kGUIDTextSize = 37;
+
+  // Opens the table at the first use. Null on a failure.
+  static tSessionTable* lock(tStatus2& status);
+  static void unlock(tStatus2& status);
+
+  // Takes this process's sessions out of the table, without destroying them, and lets go of the table.
+  static void close(tStatus2& status);
+
+  // These find only this process's sessions. The first takes the lock itself. Null on a failure.
+  static tBrannetConfig* findSessionObject(u64 handle, tStatus2& status);
+  static tBrannetConfig* lookupHandle(const tSessionTable& table, u64 handle, tStatus2& status);
+
+  // A carrier has any number of read-only sessions, and at most one read-write session.
+  static bool isOpenAllowed(tSessionTable& table, const nQVVANT100::tGUID& device, u32 mode, tStatus2& status);
+
+  static void addSession(tSessionTable& table, const nQVVANT100::tGUID& device, u64 handle, u32 mode, u64 object,
+                         tStatus2& status);
+  static void removeSession(tSessionTable& table, u64 handle, tStatus2& status);
+
+  // The carrier's read-write session, or else its last read-only one, or null. Frees the carrier's records whose
+  // owners are dead.
+  static const tSessionRecord* findSessionByDevice(tSessionTable& table, const nQVVANT100::tGUID& device,
+                                                   tStatus2& status);
+
+  // In lower case and without braces, into a buffer of kGUIDTextSize.
+  static void formatGUID(const tYZGUID& guid, char* buffer, tStatus2& status);
+
+ private:
+  static void open(tStatus2& status);
+  static void attachTable(tStatus2& status);
+  static void initializeTable(tSessionTable& table, tStatus2& status);
+  static void removeDeadSessions(tStatus2& status);
+};
+
+// Holds the table for a scope. A failed unlock is merged into the status.
+class tSessionTableLock {
+ public:
+  explicit tSessionTableLock(tStatus2& status) : table(tBrannetConfigSessionManager::lock(status)), status(status) {}
+  tSessionTableLock(const tSessionTableLock&) = delete;
+  tSessionTableLock& operator=(const tSessionTableLock&) = delete;
+  ~tSessionTableLock() {
+    if (table) withOwnStatus(status, tBrannetConfigSessionManager::unlock);
+  }
+
+  tSessionTable* const table;  // null when it could not be locked
+
+ private:
+  tStatus2& status;
+};
+
+}  // namespace nQVBRANNET100

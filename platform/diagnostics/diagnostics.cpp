@@ -82,3 +82,10 @@ void _kevLogEvent(const char* source, const char* location, u32 level, const cha
   va_end(arguments);
   nQVTRAK100::sink().onLogEntry(source, location, level, entry);
 }
+
+void kevSPrintf(char* buffer, std::size_t size, const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(buffer, size, format, arguments);
+  va_end(arguments);
+}

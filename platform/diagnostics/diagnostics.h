@@ -75,3 +75,6 @@ PLATFORM_API void pkgModulePackageEventLog(u32 event, const char* module, const 
 // The entry is the text followed by the filled format.
 PLATFORM_API void _kevLogEvent(const char* source, const char* location, u32 level, const char* text,
                                const char* format, ...) PRINTF_LIKE(5);
+
+// Cuts the text to fit the buffer, and always ends it with a zero.
+PLATFORM_API void kevSPrintf(char* buffer, std::size_t size, const char* format, ...) PRINTF_LIKE(3);

@@ -21,6 +21,16 @@ class PLATFORM_API tStorageSandbox {
   // the sandbox with its changes. After a success the sandbox has none.
   void synchronize(const std::vector<tYZGUID>& objects, tStatus2& status);
 
+  // The sandbox's changes at one moment, to which it can go back. Neither operation can fail.
+  struct tSavepoint {
+    std::shared_ptr<const nStore::tContent> base, content;
+  };
+  tSavepoint getSavepoint() const noexcept { return {writer.base, writer.content}; }
+  void rollBack(const tSavepoint& savepoint) noexcept {
+    writer.base = savepoint.base;
+    writer.content = savepoint.content;
+  }
+
  private:
   using tContentPtr = std::shared_ptr<const nStore::tContent>;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/status.h"
@@ -91,6 +92,18 @@ inline void writeItem(iObjectWriter& writer, const std::vector<u32>& list, tStat
 
 inline void readItem(iObjectReader& reader, std::vector<u32>& list, tStatus2& status) {
   readCounted(reader, list, status);
+}
+
+// The fields of a record, as std::tie gives them, in their order.
+template <typename... T>
+void writeFields(iObjectWriter& writer, std::tuple<T&...> fields, tStatus2& status) {
+  std::apply([&](const T&... field) { (writeItem(writer, field, status), ...); }, fields);
+}
+
+// The field that fails may be spoiled; those after it stay as they were.
+template <typename... T>
+void readFields(iObjectReader& reader, std::tuple<T&...> fields, tStatus2& status) {
+  std::apply([&](T&... field) { ((status.isFatal() ? void() : readItem(reader, field, status)), ...); }, fields);
 }
 
 }  // namespace nRELVO100

@@ -10,14 +10,12 @@ REGISTER_CLASS(nQVBRANNET100::tGUIDMap)
 namespace nQVBRANNET100 {
 
 void tGUIDVector::writeExternal(iObjectWriter& writer, tStatus2& status) const {
-  writer.writeU32(nRELVO100::checkedNarrowToU32(size(), status), status);
-  nRELVO100::writeItems(writer, *this, status);
+  nRELVO100::writeCounted(writer, *this, status);
 }
 
 void tGUIDVector::readExternal(iObjectReader& reader, tStatus2& status) {
-  const u32 count = reader.readU32(status);
   if (status.isFatal()) return;
-  nRELVO100::readItems(reader, count, *this, status);
+  nRELVO100::readCounted(reader, *this, status);
   if (status.isFatal()) clear();
 }
 

@@ -28,7 +28,7 @@ class tGUIDVector : public std::vector<tGUID>, public virtual iCloneableExternal
   iCloneable* clone(tStatus2& status) const override { return cloneOf(*this, status); }
   void writeExternal(iObjectWriter& writer, tStatus2& status) const override;
 
-  // Replaces the GUIDs. A failure in one of them leaves the vector empty.
+  // Replaces the GUIDs. A failure leaves the vector empty.
   void readExternal(iObjectReader& reader, tStatus2& status) override;
 };
 

@@ -1,0 +1,61 @@
+#include "qvbrannet/tumbit/tumbitSessions.h"
+
+#include "common/stringConversions.h"
+
+namespace nQVBRANNET100 {
+namespace {
+
+constexpr tReportingUnit kReaderUnit{R"(source\qvbrannet\tumbit\tReaderTumbitSession)"};
+constexpr tFailure kReaderHasNoWriter{kStatusCarrierCannotHandle, kReaderUnit, 85};
+constexpr tFailure kReaderCannotCommit{kStatusCarrierCannotHandle, kReaderUnit, 99};
+constexpr tFailure kNoSandbox{kStatusCarrierCannotHandle, {R"(source\qvbrannet\tumbit\tSandboxTumbitSession)"}, 145};
+
+}  // namespace
+
+void tReaderTumbitSession::commit(tStatus2& status) { kReaderCannotCommit.record(status); }
+
+tStoreWriter* tReaderTumbitSession::getWriter(tStatus2& status) {
+  kReaderHasNoWriter.record(status);
+  return nullptr;
+}
+
+tSandboxTumbitSession::tSandboxTumbitSession(tName carrier, const std::string& narrowHost, tStatus2& status)
+    : tBaseTumbitSession(std::move(carrier)) {
+  nQVRUNE::narrowToWideDefault(narrowHost, host, status);
+  createSandbox(status);
+}
+
+// A failure keeps the sandbox that there was.
+void tSandboxTumbitSession::createSandbox(tStatus2& status) {
+  guarded(status, [&] {
+    auto created = std::make_unique<nQVSTOV100::tStorageSandbox>(host, status);
+    if (status.isNotFatal()) sandbox = std::move(created);
+  });
+  resolveCarrierGUID(status);
+}
+
+bool tSandboxTumbitSession::checkSandbox(tStatus2& status) const {
+  if (!sandbox) kNoSandbox.record(status);
+  return status.isNotFatal();
+}
+
+tStoreWriter* tSandboxTumbitSession::getWriter(tStatus2& status) {
+  tStoreWriter* const writer = checkSandbox(status) ? sandbox->getSandboxWriterPtr(status) : nullptr;
+  return status.isFatal() ? nullptr : writer;
+}
+
+void tSandboxTumbitSession::getSourceObjectName(const nQVVANT100::tGUID& object, tName& name, tStatus2& status) {
+  if (!checkSandbox(status)) return;
+  const tStoreReader source(sandbox->getSourceStorageSessionPtr(status), status);
+  name = source.getName(object.getPlain(), status);
+}
+
+void tSandboxTumbitSession::commit(tStatus2& status) {
+  if (!checkReady(status) || !checkSandbox(status)) return;
+  sandbox->synchronize(changedObjects, status);
+  if (status.isFatal()) return;
+  changedObjects.clear();
+  withOwnStatus(status, [&](tStatus2& own) { createSandbox(own); });
+}
+
+}  // namespace nQVBRANNET100

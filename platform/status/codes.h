@@ -27,11 +27,11 @@ enum tPlatformStatusCode : i32 {
   kStatusNoSuchStoreObject = -88504,  // The store holds no object or class of that GUID or name.
   kStatusStoreConflict = -88505,      // The change does not fit the store: a name is taken, or a parent is gone.
   kStatusNoPlatformDirectory = -88600,  // The variable that names the platform's directory is not set.
-  kStatusBlockFull = -88700,          // A write would overrun a parameter block.
-  kStatusBlockExhausted = -88701,     // A read goes past the end of what a parameter block holds.
-  kStatusRemoteHost = -88702,         // The host is another machine, which this platform cannot reach.
-  kStatusDeviceHasNoDriver = -88703,  // The store names no driver or no client class for the device.
-  kStatusNoDriverSide = -88704,       // The platform directory names no driver-side library that loads.
-  kStatusWrongClass = -89000,         // The object is not of the required class or interface.
-  kStatusValueOutOfRange = -200077,   // The value is outside the limits of the attribute.
+  kStatusBlockFull = -88700,            // A write would overrun a parameter block.
+  kStatusBlockExhausted = -88701,       // A read goes past the end of what a parameter block holds.
+  kStatusRemoteHost = -88702,           // The host is another machine, which this platform cannot reach.
+  kStatusDeviceHasNoDriver = -88703,    // The store names no driver or no client class for the device.
+  kStatusNoDriverSide = -88704,         // The platform directory names no driver-side library that loads.
+  kStatusWrongClass = -89000,           // The object is not of the required class or interface.
+  kStatusValueOutOfRange = -200077,     // The value is outside the limits of the attribute.
 };

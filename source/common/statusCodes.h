@@ -4,7 +4,7 @@
 #include "platform/status/codes.h"
 
 enum tLibraryStatusCode : i32 {
-  kStatusNotLoaded = -50104,  // A configuration file is used before it has been loaded.
+  kStatusNotLoaded = -50104,                // A configuration file is used before it has been loaded.
   kStatusSoftwareFault = -50150,            // An object that the operation needs could not be made.
   kStatusCannotOpenFile = -50204,           // A file cannot be opened.
   kStatusCannotSeekFile = -50206,           // The size of a file cannot be found.
@@ -69,14 +69,14 @@ enum tLibraryStatusCode : i32 {
   kStatusTriggerAfterScanEntryOpens = -200640,  // A trigger is sent right after the opens of a scan entry.
   kStatusWideToNarrowFailed = -200810,          // Wide text cannot be converted to the code page.
   kStatusNarrowToWideFailed = -200811,          // Text cannot be converted from the code page.
-  kStatusBadConfigurationFile = -201166,  // The carrier's configuration file is missing, malformed or cut short.
+  kStatusBadConfigurationFile = -201166,        // The carrier's configuration file is missing, malformed or cut short.
   kStatusConflictingAttributes = -201298,       // The value conflicts with that of another attribute.
   kStatusAnalogBusLineReserved = -201352,       // An analog-bus line that the channel needs is held elsewhere.
-  kStatusCardsNotCombinable = -201354,  // The cards are of different models, or of one that must stand alone.
-  kStatusDeviceWithoutCards = -201357,  // A stored device has no cards.
-  kStatusNotForCarriers = -201380,  // A carrier is tested and reset through the configuration API.
+  kStatusCardsNotCombinable = -201354,          // The cards are of different models, or of one that must stand alone.
+  kStatusDeviceWithoutCards = -201357,          // A stored device has no cards.
+  kStatusNotForCarriers = -201380,              // A carrier is tested and reset through the configuration API.
   kStatusAnalogBusSharingConflict = -201436,    // An analog-bus line is shared in a way that the channel cannot join.
-  kStatusCardDoesNotFit = -201454,  // A wide card overlaps another card or the carrier's end.
+  kStatusCardDoesNotFit = -201454,              // A wide card overlaps another card or the carrier's end.
   kStatusCannotHandle = -223100,                // An argument, id or state that the operation cannot handle.
   kStatusReplyTooLarge = -223101,               // The answer of the driver side does not fit its reply block.
   kStatusTopologyIndexOutOfRange = -223107,     // The switch has no topology at that index.
@@ -98,25 +98,25 @@ enum tLibraryStatusCode : i32 {
   kStatusMoreActionsThanRows = -223146,      // A scan list has more relay actions than its action table announces.
   kStatusMoreWordsThanRows = -223147,        // A scan list has more command words than its action table announces.
   kStatusCarrierCannotHandle = -225400,      // A carrier model, argument or state that the operation cannot handle.
-  kStatusUnknownDeviceIndex = -225402,  // The carrier has no device whose lowest slot this is.
-  kStatusUnknownSession = -225406,  // The handle is not that of an open session of this process.
-  kStatusSessionNotRegistered = -225407,  // The session table does not admit the session, or does not hold it.
-  kStatusCarrierInUse = -225408,  // Another read-write session is open on the carrier.
-  kStatusSlotOccupied = -225410,  // The slot holds a card already, or its card belongs to a device.
-  kStatusCarrierNotSimulated = -225411,  // Only a simulated carrier takes simulated cards.
-  kStatusCardUnassigned = -225413,  // A card that is present belongs to no device.
-  kStatusUnknownModel = -225414,  // The store has no card or device model of that product id.
-  kStatusCardInUse = -225418,  // The card belongs to a device already.
-  kStatusNoCardInSlot = -225419,  // The slot has no card, or a device's card is not present.
-  kStatusReadOnlySession = -225420,  // The operation needs a read-write session.
-  kStatusUnknownSessionMode = -225421,  // The mode is neither read-only nor read-write.
-  kStatusSlotClaimedTwice = -225422,  // Two stored devices have a card in the same slot.
-  kStatusSlotOutOfRange = -225426,  // The slot, index or line is out of range, or has nothing in it.
-  kStatusNullArgument = -225427,  // A pointer that is needed, or the session handle, is null.
-  kStatusUnknownAttribute = -225428,  // The scope has no such attribute, or none of that type.
-  kStatusChangesPending = -225430,  // The session has changes that are not committed.
-  kStatusDeviceNameTaken = -225431,  // Another object of the store has that name.
-  kStatusTooManySessions = -225432,  // The session table is full.
+  kStatusUnknownDeviceIndex = -225402,       // The carrier has no device whose lowest slot this is.
+  kStatusUnknownSession = -225406,           // The handle is not that of an open session of this process.
+  kStatusSessionNotRegistered = -225407,     // The session table does not admit the session, or does not hold it.
+  kStatusCarrierInUse = -225408,             // Another read-write session is open on the carrier.
+  kStatusSlotOccupied = -225410,             // The slot holds a card already, or its card belongs to a device.
+  kStatusCarrierNotSimulated = -225411,      // Only a simulated carrier takes simulated cards.
+  kStatusCardUnassigned = -225413,           // A card that is present belongs to no device.
+  kStatusUnknownModel = -225414,             // The store has no card or device model of that product id.
+  kStatusCardInUse = -225418,                // The card belongs to a device already.
+  kStatusNoCardInSlot = -225419,             // The slot has no card, or a device's card is not present.
+  kStatusReadOnlySession = -225420,          // The operation needs a read-write session.
+  kStatusUnknownSessionMode = -225421,       // The mode is neither read-only nor read-write.
+  kStatusSlotClaimedTwice = -225422,         // Two stored devices have a card in the same slot.
+  kStatusSlotOutOfRange = -225426,           // The slot, index or line is out of range, or has nothing in it.
+  kStatusNullArgument = -225427,             // A pointer that is needed, or the session handle, is null.
+  kStatusUnknownAttribute = -225428,         // The scope has no such attribute, or none of that type.
+  kStatusChangesPending = -225430,           // The session has changes that are not committed.
+  kStatusDeviceNameTaken = -225431,          // Another object of the store has that name.
+  kStatusTooManySessions = -225432,          // The session table is full.
   kStatusUnknownCardClass = -225433,         // The carrier has no values for that class of card.
-  kStatusDeviceNameTooLong = -225439,  // The chosen name does not fit its buffer.
+  kStatusDeviceNameTooLong = -225439,        // The chosen name does not fit its buffer.
 };

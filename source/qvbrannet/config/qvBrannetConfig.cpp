@@ -72,7 +72,8 @@ struct tOutput {
 
 i32 qvBrannetConfig_Open(const char* resourceName, const char* hostName, u32 mode, tBrannetSession* session,
                          u32* reason) {
-  return runLocked([&](tStatus2& status) { tBrannetConfig::open(resourceName, hostName, mode, session, reason, status); });
+  return runLocked(
+      [&](tStatus2& status) { tBrannetConfig::open(resourceName, hostName, mode, session, reason, status); });
 }
 
 i32 qvBrannetConfig_Close(tBrannetSession session) {
@@ -89,7 +90,8 @@ i32 qvBrannetConfig_GetAttributeU32Array(tBrannetSession session, u32 scope, u32
                                          u32 capacity, u32* actualCount) {
   return runLocked([&](tStatus2& status) {
     tOutput<u32>{buffer, capacity, actualCount}.fill<std::vector<u32>>(kNullCount, status, [&](auto& values) {
-      if (auto* found = findSession(session, status)) found->getAttributeU32Array(scope, index, attribute, values, status);
+      if (auto* found = findSession(session, status))
+        found->getAttributeU32Array(scope, index, attribute, values, status);
     });
   });
 }

@@ -133,7 +133,9 @@ void tBrannetConfig::insertDevice(const u32* slots, u32 slotCount, const char* n
       return kNameTaken.record(status);
     }
 
-    guarded(status, [&] { addDevice(collectFreeCards({slots, slotCount}, *result, status), uniqueName, *result, status); });
+    guarded(status, [&] {
+      addDevice(collectFreeCards({slots, slotCount}, *result, status), uniqueName, *result, status);
+    });
     const bool isRefusal = *result >= kBrannetCardInUse && *result != kBrannetNone;
     if (status.isFatal() && !isRefusal) *result = kBrannetInsertFailed;
     if (chosenName) copyChosenName(uniqueName, chosenName, *result, status);

@@ -36,13 +36,17 @@ std::optional<u32> readU32(const tStaticBrannetInformation& models, u32 scope, u
       const tCapabilities* const carrier = tCapabilitiesManager::getCapabilities(productId, status);
       return carrier ? std::optional(carrier->cardSlots) : std::nullopt;
     }
-    case inScope(kBrannetScopeDevice, kBrannetDeviceModelIsSupported): return models.isKnownDeviceModel(productId, status);
+    case inScope(kBrannetScopeDevice, kBrannetDeviceModelIsSupported):
+      return models.isKnownDeviceModel(productId, status);
     case inScope(kBrannetScopeCard, kBrannetCardModelIsSupported): return models.isKnownCardModel(productId, status);
     case inScope(kBrannetScopeCard, kBrannetCardModelClass): return models.getCardClassCode(productId, status);
-    case inScope(kBrannetScopeCard, kBrannetCardModelValue60002): return models.getClassAttribute12264(productId, status);
+    case inScope(kBrannetScopeCard, kBrannetCardModelValue60002):
+      return models.getClassAttribute12264(productId, status);
     case inScope(kBrannetScopeCard, kBrannetCardModelSlotWidth): return models.getCardSlotWidth(productId, status);
-    case inScope(kBrannetScopeCard, kBrannetCardModelValue60004): return models.getClassAttribute12312(productId, status);
-    case inScope(kBrannetScopeCard, kBrannetCardModelValue60005): return models.isClassAttribute10811Zero(productId, status);
+    case inScope(kBrannetScopeCard, kBrannetCardModelValue60004):
+      return models.getClassAttribute12312(productId, status);
+    case inScope(kBrannetScopeCard, kBrannetCardModelValue60005):
+      return models.isClassAttribute10811Zero(productId, status);
   }
   reportUnknown(kUnknownU32, scope, status);
   return std::nullopt;
@@ -81,7 +85,8 @@ void tStaticAttributes::getAttributeU32Array(u32 scope, u32, u32 id, std::vector
 
 void tStaticAttributes::getAttributeString(u32 scope, u32 productId, u32 id, std::string& text, tStatus2& status) {
   const auto& models = tStaticBrannetInformation::get(status);
-  guarded(status, [&] { nQVRUNE::wideToNarrowDefault(readString(models, scope, productId, id, status), text, status); });
+  guarded(status,
+          [&] { nQVRUNE::wideToNarrowDefault(readString(models, scope, productId, id, status), text, status); });
 }
 
 }  // namespace nQVBRANNET100

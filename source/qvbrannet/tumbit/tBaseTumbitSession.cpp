@@ -49,7 +49,8 @@ void readCardInfos(const tStoreReader& reader, const std::vector<tYZGUID>& objec
 void updateMissingFlag(tStoreWriter& writer, const tYZGUID& device, tStatus2& status) {
   const std::vector<tYZGUID> cards = writer.getChildren(device, status);
   const bool missing = std::any_of(cards.begin(), cards.end(), [&](const tYZGUID& card) {
-    return readOr(0, status, [&](tStatus2& own) { return writer.getAttributeU32(card, kAttributeIsMissing, own); }) == 1;
+    return readOr(0, status, [&](tStatus2& own) { return writer.getAttributeU32(card, kAttributeIsMissing, own); }) ==
+           1;
   });
   writer.setAttributeU32(device, kAttributeIsMissing, missing, status);
 }

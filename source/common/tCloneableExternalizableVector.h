@@ -21,7 +21,7 @@ class RELVOU_API tCloneableExternalizableVector : public std::vector<T>, public 
 };
 
 extern template class tCloneableExternalizableVector<std::string>;
-extern template class tCloneableExternalizableVector<tName>;
+extern template class RELVOU_API tCloneableExternalizableVector<tName>;  // or it would be as hidden as tName
 extern template class tCloneableExternalizableVector<i8>;
 extern template class tCloneableExternalizableVector<u8>;
 extern template class tCloneableExternalizableVector<i16>;

@@ -21,10 +21,7 @@ constexpr tFailure kMalformedLine{kStatusCannotReadFile, simulatorUnit("fittedCa
 // Empty when there is none.
 std::string readList() {
   const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
-  const nOS::tFile file = nOS::openForReading(directory + "/fitted-cards.txt");
-  std::string text;
-  for (int byte; file && (byte = std::fgetc(file.get())) != EOF;) text += static_cast<char>(byte);
-  return text;
+  return nOS::readWholeFile(directory + "/fitted-cards.txt").value_or("");
 }
 
 // A stream swallows a lack of memory unless it is told not to.

@@ -1,0 +1,104 @@
+#include <cstring>
+#include <iostream>
+
+#include "platform/diagnostics/diagnostics.h"
+#include "platform/os/processes.h"
+#include "qvbrannet/config/packageEvents.h"
+#include "qvbrannet/config/tBrannetConfigSessionManager.h"
+#include "support/status.h"
+#include "support/tChildProcess.h"
+#include "support/tTemporaryDirectory.h"
+
+namespace nQVBRANNET100 {
+namespace {
+
+using tManager = tBrannetConfigSessionManager;
+
+constexpr tYZGUID kCarrier{0xA, 0xB, 0xC, {0, 1, 2, 3, 4, 5, 6, 0xFF}};
+constexpr tYZGUID kOtherCarrier{1};
+
+void add(const tYZGUID& carrier, u64 handle, u32 mode, tStatus2& status) {
+  const tSessionTableLock held(status);
+  tManager::addSession(*held.table, carrier, handle, mode, handle, status);
+}
+
+CHILD_ROLE(holdSession7) {
+  tStatus2 status;
+  add(kCarrier, 7, kBrannetReadWrite, status);
+  std::cout << status.getCode() << std::endl;
+  return std::cin.get();
+}
+
+struct SessionTable : testing::Test {
+  ~SessionTable() override { handlePackageEvent(kPackageStop); }
+
+  std::vector<u64> handles() {
+    const tSessionTableLock held(status);
+    std::vector<u64> inUse;
+    for (const tSessionRecord& record : held.table->records) {
+      if (record.handle != 0) inUse.push_back(record.handle);
+    }
+    return inUse;
+  }
+
+  tTemporaryDirectory directory;
+  tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
+  tStatus2 status;
+};
+
+TEST_F(SessionTable, LayoutInSharedMemory) {
+  add(kCarrier, 0x1122334455667788, kBrannetReadWrite, status);
+  const tSessionTableLock held(status);
+  u32 words[22];
+  std::memcpy(words, held.table, sizeof words);
+  EXPECT_THAT(words, testing::ElementsAre(1, 0, 0x55667788, 0x11223344, 0xA, 0x000C000B, 0x03020100, 0xFF060504, 1,
+                                          nOS::getProcessId(), 0x55667788, 0x11223344,  //
+                                          0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
+
+  char text[tManager::kGUIDTextSize];
+  tManager::formatGUID(kCarrier, text, status);
+  EXPECT_STREQ(text, "0000000a-000b-000c-0001-0203040506ff");
+}
+
+TEST_F(SessionTable, AnotherProcessesSessionCountsButIsOutOfReach) {
+  tChildProcess owner("holdSession7");
+  ASSERT_EQ(owner.readLine(), "0");
+  add(kCarrier, 8, kBrannetReadOnly, status);
+  add(kOtherCarrier, 9, kBrannetReadWrite, status);
+  EXPECT_OK(status);
+
+  tStatus2 adding, finding, removing;
+  add(kCarrier, 10, kBrannetReadWrite, adding);
+  EXPECT_THAT(adding, FailedAt(-225407, "SessionManager", 257));
+  EXPECT_EQ(tManager::findSessionObject(7, finding), nullptr);
+  EXPECT_THAT(finding, FailedAt(-225406, "SessionManager", 234));
+  tManager::removeSession(*tSessionTableLock(removing).table, 7, removing);
+  EXPECT_THAT(removing, FailedAt(-225407, "SessionManager", 305));
+
+  EXPECT_EQ(handlePackageEvent(kPackageUnload), 0);
+  EXPECT_THAT(handles(), testing::ElementsAre(7, 8, 9));
+  EXPECT_EQ(handlePackageEvent(kPackageStop), 0);
+  EXPECT_THAT(handles(), testing::ElementsAre(7));
+
+  owner.kill();
+  add(kCarrier, 10, kBrannetReadWrite, status);
+  EXPECT_THAT(handles(), testing::ElementsAre(10));
+}
+
+TEST_F(SessionTable, IsRefusedUnlessLockedAndOpensAgainAfterAFailure) {
+  {
+    const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
+    EXPECT_EQ(tManager::lock(status), nullptr);
+    status.clear();
+    tManager::unlock(status);
+    EXPECT_THAT(status, FailedAt(-225400, "SessionManager", 634));
+    status.clear();
+  }
+  tSessionTable* const table = tSessionTableLock(status).table;
+  ASSERT_OK(status);
+  EXPECT_FALSE(tManager::isOpenAllowed(*table, kCarrier, kBrannetReadOnly, status));
+  EXPECT_THAT(status, FailedAt(-225400, "SessionManager", 648));
+}
+
+}  // namespace
+}  // namespace nQVBRANNET100

@@ -130,7 +130,7 @@ class tStoreFile {
     }
 
     const std::string path = getPath(kFileName);
-    if (!sharedCount && nOS::pathExists(path)) mapSharedCount();
+    if (nOS::pathExists(path)) mapSharedCount();
     const u32 countBefore = seenCount;
     std::optional<std::string> text;
     {
@@ -150,12 +150,13 @@ class tStoreFile {
     nextLook = tClock::now() + kLookForEditsEvery;
   }
 
-  // A directory that cannot be written has no count. Its store can still be read.
+  // Anew each time, since somebody may have cleared out the folder. A directory that cannot be written has no count,
+  // but its store can still be read.
   void mapSharedCount() {
     static_assert(std::atomic<u32>::is_always_lock_free);
     auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
     sharedCount = file->isOpen() ? static_cast<std::atomic<u32>*>(file->map(sizeof *sharedCount)) : nullptr;
-    if (sharedCount) files.count = std::move(file);
+    files.count = sharedCount ? std::move(file) : nullptr;
   }
 
   // A fault that lasts is logged once, however many requests meet it.

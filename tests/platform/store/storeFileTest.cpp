@@ -1,0 +1,260 @@
+#include <chrono>
+#include <thread>
+
+#include "platform/os/modules.h"
+#include "platform/os/taskMemory.h"
+#include "platform/store/ids.h"
+#include "platform/store/storageSessions.h"
+#include "platform/store/tHOLConfiguration.h"
+#include "support/allocations.h"
+#include "support/status.h"
+#include "support/tChildProcess.h"
+#include "support/tRack.h"
+#include "support/tRecordingSink.h"
+
+namespace {
+
+using namespace nQVHOLM100;
+using namespace nQVSTOV100;
+using namespace nQVTQXA100;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+IvrxObjectEZPtr objectNamed(const tName& name) {
+  tStatus2 status;
+  return nQVSTOVAI100::getHOLConfigInstance(u"", status)->getObject(tRack::guidOf(name).getPlain(), status);
+}
+
+u32 readNumber(const tName& name, u32 id) {
+  u32 value = 0;
+  EXPECT_EQ(objectNamed(name)->getU32(id, &value), kVRXOk);
+  return value;
+}
+
+class StoreFile : public testing::Test {
+ protected:
+  void TearDown() override { EXPECT_OK(status); }
+
+  i32 open() {
+    tStatus2 own;
+    const tScopedStorageSession session({}, own);
+    return own.getCode();
+  }
+
+  bool hasChanged() {
+    return nQVSTOVAI100::getHOLConfigInstance(u"", status)->isVRXConfigurationChanged(changeCounter, status);
+  }
+
+  tRack rack;
+  tStatus2 status;
+  u32 changeCounter = 0;
+};
+
+TEST_F(StoreFile, ADamagedOneIsLoggedOnceWithItsFaultAndNeverOverwritten) {
+  const struct {
+    const char *from, *to, *logged;
+  } cases[] = {
+      {R"("version": 1,)", "\"version\": 1,\n  oops", "line 3, column"},
+      {R"("version": 1)", R"("version": 2)", "version: this version cannot be read"},
+      {R"("version": 1,)", "", R"(the top level: "version" is missing)"},
+      {R"("impedance": 50)", R"("impedence": 50)", R"(classes["PXI-6421"].switch.impedence: the store knows nothing)"},
+      {R"("impedance": 50)", R"("impedance": "50")", "impedance: a number is expected"},
+      {R"("impedance": 50)", R"("impedance": 50, "impedance": 75)", "impedance: it is given twice"},
+      {R"("columns": 8)", R"("columns": 8.5)", "switch.topologies[1].columns: a whole number is expected"},
+      {R"("slot": 1)", R"("slot": -1)", R"(objects["Carrier1/Card1"].slot: it is out of range)"},
+      {R"(["r2", "r3"])", R"(["r2", 3])", "reservedForRoutingChannels[1]: a text is expected"},
+      {R"("class": "PXI-6407")", R"("class": "PXI-1")", R"(objects["Matrix1"].class: no class of that name)"},
+      {R"("name": "Matrix1")", R"("name": "MUX1")", R"(objects["MUX1"]: its name is taken)"},
+      {R"("name": "Mux1",)", R"("name": "Mux1", "parent": "Mux1/Block",)", "the object would hold itself"},
+      {"38BDAAEB-", "38BDAAEB", R"(classes["KESK switch"].guid: a GUID is expected)"},
+  };
+  const std::string sound = readFile(rack.storePath());
+  const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.to);
+    rack.write("store.json", sound);
+    rack.edit(each.from, each.to);
+    const std::string damaged = readFile(rack.storePath());
+    const tRecordingSink sink;
+    EXPECT_EQ(open(), kStatusStoreDamaged);
+    EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kStatusStoreDamaged);
+    EXPECT_THAT(sink.lines, ElementsAre(testing::AllOf(HasSubstr("store.json: "), HasSubstr(each.logged))));
+    EXPECT_EQ(readFile(rack.storePath()), damaged);
+  }
+}
+
+TEST_F(StoreFile, ASaveBuildsOnAnEditThatTheProcessHasNotSeenYet) {
+  const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
+  const std::string sound = readFile(rack.storePath());
+  const tRecordingSink sink;
+  rack.write("store.json", "{");
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kStatusStoreDamaged);
+  EXPECT_EQ(readFile(rack.storePath()), "{");
+
+  rack.write("store.json", sound);
+  EXPECT_EQ(open(), 0);
+  rack.write("store.json", std::string(sound).replace(sound.find("Matrix1"), 7, "Renamed"));
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kVRXOk);
+  EXPECT_THAT(readFile(rack.storePath()), HasSubstr("Renamed"));
+}
+
+TEST_F(StoreFile, FollowsThePlatformDirectory) {
+  const tRecordingSink sink;
+  EXPECT_EQ(objectNamed(u"Mux1")->setU32(kPropertyProductNumber, 7), kVRXOk);
+  {
+    const tTemporaryDirectory empty;
+    const tScopedVariable variable(nOS::kPlatformDirectoryVariable, empty.path().string().c_str());
+    EXPECT_EQ(open(), kStatusStoreMissing);
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+    const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
+    EXPECT_EQ(open(), kStatusStoreMissing);
+  }
+  EXPECT_THAT(sink.lines,
+              ElementsAre(HasSubstr("store.json: it is missing"), HasSubstr("RELVOU_PLATFORM_DIR is not set")));
+  EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 7u);
+  const tRack other;
+  EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
+}
+
+TEST_F(StoreFile, KeepsValuesExactlyAndRefusesThoseItCannot) {
+  constexpr u32 kUnnamedNumber = 0x68C00999;
+  const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
+  EXPECT_EQ(mux->setF64(kUnnamedNumber, 0.1 + 0.2), kVRXOk);
+  EXPECT_EQ(mux->setString(kPropertyDisplayName, u"\"Rack\\1\" \u00E9\U0001F50C"), kVRXOk);
+  EXPECT_EQ(mux->setU32(kPropertyIsPhantom, 0xFFFFFFFF), kVRXOk);
+  EXPECT_EQ(mux->setF64(kUnnamedNumber, 1 / std::stod("0")), kVRXInvalidArgument);
+  EXPECT_EQ(mux->setI32(kPropertyModuleID, 1), kVRXInvalidArgument);
+  EXPECT_EQ(mux->setString(kPropertyDeviceIdentifier, u"Other"), kVRXInvalidArgument);
+  nQVSTOVAI100::closeStore();
+
+  f64 number = 0;
+  char16_t* text = nullptr;
+  EXPECT_EQ(mux->getF64(kUnnamedNumber, &number), kVRXOk);
+  EXPECT_EQ(number, 0.1 + 0.2);
+  ASSERT_EQ(mux->getString(kPropertyDisplayName, &text), kVRXOk);
+  EXPECT_EQ(std::u16string(nOS::tTaskText(text).get()), u"\"Rack\\1\" \u00E9\U0001F50C");
+  EXPECT_EQ(readNumber(u"Mux1", kPropertyIsPhantom), 0xFFFFFFFF);
+  EXPECT_EQ(mux->getF64(kUnnamedNumber + 1, &number), kVRXNoSuchProperty);
+  EXPECT_THAT(readFile(rack.storePath()), HasSubstr("The library knows a device's topology")) << "comments stay";
+}
+
+CHILD_ROLE(setsTheDirtyBit) {
+  tStatus2 status;
+  nQVSTOVAI100::setSwitchDirtyBit(status);
+  return status.isFatal();
+}
+
+TEST_F(StoreFile, ReportsEachChangeOnce) {
+  EXPECT_TRUE(hasChanged());
+  EXPECT_FALSE(hasChanged());
+  objectNamed(u"Mux1")->setU32(kPropertyModuleID, 1);
+  EXPECT_TRUE(hasChanged());
+  EXPECT_FALSE(hasChanged());
+  EXPECT_EQ(tChildProcess("setsTheDirtyBit").wait(), 0);
+  EXPECT_TRUE(hasChanged());
+  EXPECT_FALSE(hasChanged());
+
+  std::string text = readFile(rack.storePath());
+  rack.write("store.json", text.replace(text.find("Matrix1"), 7, "Renamed"));
+  for (int tries = 0; tries < 100 && !hasChanged(); ++tries) std::this_thread::sleep_for(50ms);
+  EXPECT_FALSE(tRack::guidOf(u"Renamed").isNull()) << "an edit by hand is noticed too";
+}
+
+TEST_F(StoreFile, IsNotReadAgainForEachLook) {
+  hasChanged();
+  const tAllocationWatch watch;
+  for (int i = 0; i < 1000; ++i) hasChanged();
+  EXPECT_LT(watch.count, 100u);
+}
+
+// Adds 1 to the slots of both cards in each save: so many times, or with no count until it is killed.
+CHILD_ROLE(countsUp) {
+  tStatus2 status;
+  const tScopedStorageSession session({}, status);
+  for (int done = 0; status.isNotFatal() && (arguments.empty() || done < std::stoi(arguments[0])); ++done) {
+    tStorageSessionWriterWithLock writer(session.get(), status);
+    for (const tName name : {u"Carrier1/Card1", u"Carrier1/Card2"}) {
+      const tYZGUID card = writer.getObjectGUIDFromName(name, kStorageClassCard, status);
+      writer.setAttributeU32(card, kAttributeSlot, writer.getAttributeU32(card, kAttributeSlot, status) + 1, status);
+    }
+    writer.save(status);
+    if (done == 0) std::puts("saving");
+  }
+  return status.isFatal();
+}
+
+TEST_F(StoreFile, WritersOfSeveralProcessesAndThreadsLoseNothing) {
+  constexpr u32 kFirstUnnamed = 0x58C00900;
+  tChildProcess first("countsUp", {"20"});
+  tChildProcess second("countsUp", {"20"});
+  const auto setTen = [](const tName& device) {
+    for (u32 i = 0; i < 10; ++i) EXPECT_EQ(objectNamed(device)->setU32(kFirstUnnamed + i, i), kVRXOk);
+  };
+  std::thread thread(setTen, u"Mux1");
+  setTen(u"Carrier1/Card1");
+  thread.join();
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_EQ(second.wait(), 0);
+
+  EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), 41u);
+  for (u32 i = 0; i < 10; ++i) {
+    EXPECT_EQ(readNumber(u"Mux1", kFirstUnnamed + i), i);
+    EXPECT_EQ(readNumber(u"Carrier1/Card1", kFirstUnnamed + i), i);
+  }
+}
+
+TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {
+  for (int round = 0; round < 15; ++round) {
+    tChildProcess writer("countsUp");
+    ASSERT_EQ(writer.readLine(), "saving");
+    std::this_thread::sleep_for(round * 700us);
+    writer.kill();
+
+    const u32 slot = readNumber(u"Carrier1/Card1", kAttributeSlot);
+    nQVSTOVAI100::closeStore();
+    EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), slot) << "what this process knew was the newest";
+    EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), slot + 1);
+  }
+}
+
+TEST_F(StoreFile, IsSeenAsHardware) {
+  const tHOLConfigurationPtr hardware(tHOLConfiguration::initialize2(nullptr, status));
+  ASSERT_TRUE(hardware);
+  const tSwitchConfiguration& switches = hardware->getSwitchConfiguration();
+  EXPECT_THAT(switches.getAllTopologies(tRack::guidOf(u"Mux1").getPlain(), status),
+              ElementsAre(u"1-Wire 16x1 Mux", u"1-Wire Dual 8x1 Mux"));
+  EXPECT_THAT(switches.getAllTopologies(tRack::guidOf(u"Carrier1Dev1").getPlain(), status),
+              ElementsAre(u"7316(2)/1-Wire 4x86 Matrix"));
+
+  const tKESKConfiguration& kesk = hardware->getKESKConfiguration();
+  const tYZGUID chassis = kesk.getChassisConfigurationGUIDFromModule(tRack::guidOf(u"Chassis1Mod1").getPlain(), status);
+  const IvrxObjectEZPtr communicator =
+      hardware->getObject(kesk.getChassisParameters(chassis, status).communicator, status);
+  IvrxObjectEZPtr capability;
+  ASSERT_TRUE(tHOLConfiguration::getCapabilityByCLSID(communicator, kKESKChassisCapabilitiesClass, capability, status));
+  u32 number = 0;
+  capability->getU32(0x58C00014, &number);
+  EXPECT_EQ(number, 1u);
+
+  tStatus2 remote;
+  EXPECT_FALSE(nQVSTOVAI100::getHOLConfigInstance(u"elsewhere", remote));
+  EXPECT_THAT(remote, HasCode(kStatusRemoteHost));
+}
+
+TEST(StoreUtilities, ConvertBetweenGUIDsAndText) {
+  const nOS::tModule library(nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_BUILD_DIR "/bin/vrxutils.dll")));
+  ASSERT_TRUE(library);
+  char16_t* text = nullptr;
+  ASSERT_EQ(nOS::findFunction<tVRXGuidToString>(library.get(), "vrxGuidToString")(&kPXISwitchClass, &text), kVRXOk);
+  EXPECT_EQ(tName(text), u"fc9f7110-5ba6-38ec-15c9-a449b0052f67");
+
+  tYZGUID guid;
+  auto* const fromString = nOS::findFunction<tVRXGuidFromString>(library.get(), "vrxGuidFromString");
+  EXPECT_EQ(fromString(text, &guid), kVRXOk);
+  EXPECT_EQ(guid, kPXISwitchClass);
+  EXPECT_EQ(fromString(text + 1, &guid), kStatusMalformedGUID);
+  nOS::findFunction<tVRXFree>(library.get(), "vrxFree")(text);
+}
+
+}  // namespace

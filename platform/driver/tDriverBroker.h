@@ -49,6 +49,8 @@ class PLATFORM_API tDriverBroker {
   // These run the finalizer and destroy the driver, even if the finalizer fails. Clients stay usable: their next
   // request starts the driver anew. They must not be called by a driver, an initializer or a finalizer.
   static void stopDriver(const tGUID& device, tStatus2& status);
+
+  // This one unloads the driver side too. A caller who keeps clients must itself hold the library that they are from.
   static void stopAllDrivers(tStatus2& status);
 };
 

@@ -19,10 +19,10 @@ u32 toMicroseconds(f64 seconds) { return static_cast<u32>(std::llround(seconds *
 
 }  // namespace
 
-std::optional<tCards> findCards(const tGUID& device, tStatus2& status) {
+std::optional<tCardSet> findCards(const tGUID& device, tStatus2& status) {
   if (!tVRXSwitch::isBrannetSwitchGUID(device, nullptr, status)) return std::nullopt;
 
-  tCards cards;
+  tCardSet cards;
   const tScopedStorageSession session(tURL(), status);
   cards.carrier = tStorageSessionReaderWithLock(session.get(), status).getParent(device.getPlain(), status);
   nQVBROD120::tDriverBroker::startDriver(cards.carrier, status);

@@ -7,7 +7,7 @@
 namespace nSimulator {
 
 // What a Brannet device is made of, and where it sits.
-struct tCards {
+struct tCardSet {
   tGUID carrier;
   u32 firstSlot = 0;
   u32 count = 0;
@@ -18,6 +18,6 @@ struct tCards {
 
 // Nothing for a switch of another kind. Starts the carrier's driver, which finds out which cards are there. May throw
 // std::bad_alloc.
-std::optional<tCards> findCards(const tGUID& device, tStatus2& status);
+std::optional<tCardSet> findCards(const tGUID& device, tStatus2& status);
 
 }  // namespace nSimulator

@@ -97,7 +97,7 @@ struct tChannel {
 };
 
 // The topology files of a Brannet device say which channels are meant for routing, and nothing of settling.
-void completeState(const tCards& cards, tSwitchState& state, tStatus2& status) {
+void completeState(const tCardSet& cards, tSwitchState& state, tStatus2& status) {
   tTimingInfo& timing = state.getTimingInfoRef(status);
   if (timing.getMaxSettlingTime(status) == tTimingInfo::kNotSet) {
     timing.setCloseSettlingTime(cards.closeSettlingTime, status);

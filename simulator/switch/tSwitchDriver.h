@@ -44,7 +44,7 @@ class tSwitchDriver final : public virtual nQVBROD120::iDriver {
   void getBootFlash(u32 size, tBlock& reply, tStatus2& status) const;
 
   tGUID device;
-  std::optional<tCards> cards;
+  std::optional<tCardSet> cards;
   tSettingWords settings;
   tOptions options;
   u32 simulation = 0;

@@ -11,7 +11,7 @@ enum tSimulatedSwitchStatusCode : i32 {
   kStatusDriveLimitExceeded = -88800,  // The request would close more non-latching relays than the device can power.
   kStatusDriverDisabled = -88801,      // No relay moves until the driver is enabled again.
   kStatusSelfTestFailed = -88802,      // A relay is not where the switch state has it.
-  kStatusCardMissing = -88803,         // A card of the device is not in its carrier.
+  kStatusCardMissing = -88803,         // The device, or a card of it, is not in its carrier.
 };
 
 namespace nSimulator {

@@ -60,6 +60,22 @@ void tAnalogBus::release(u32 device, u32 line) {
 
 void tAnalogBus::releaseAll(u32 device) { restoreHolds(device, {}); }
 
+void tAnalogBus::attach(const tGUID& guid) {
+  const std::lock_guard lock(mutex);
+  detached.erase(guid.getPlain());
+}
+
+void tAnalogBus::detach(const tGUID& guid, u32 device) {
+  const std::lock_guard lock(mutex);
+  detached.insert(guid.getPlain());
+  releaseAll(device);
+}
+
+bool tAnalogBus::wasDetached(const tGUID& guid) {
+  const std::lock_guard lock(mutex);
+  return detached.contains(guid.getPlain());
+}
+
 tAnalogBus::tHolds tAnalogBus::saveHolds(u32 device) {
   const std::lock_guard lock(mutex);
   return holdsOfDevice[device];

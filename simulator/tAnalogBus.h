@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/os/tRecursiveMutex.h"
 #include "simulator/common.h"
@@ -34,6 +35,12 @@ class tAnalogBus {
   void release(u32 device, u32 line);
   void releaseAll(u32 device);
 
+  // The carrier says which devices come and go, since the driver of one that has gone still runs and may have clients.
+  // Only detach may throw std::bad_alloc.
+  void attach(const tGUID& guid);
+  void detach(const tGUID& guid, u32 device);
+  bool wasDetached(const tGUID& guid);
+
   // For undoing, with the bus locked in between. Only the first may throw std::bad_alloc.
   tHolds saveHolds(u32 device);
   void restoreHolds(u32 device, tHolds&& saved);
@@ -41,6 +48,7 @@ class tAnalogBus {
  private:
   nOS::tRecursiveMutex mutex;
   std::map<u32, tHolds> holdsOfDevice;
+  std::set<tYZGUID> detached;
 };
 
 }  // namespace nSimulator

@@ -150,12 +150,15 @@ class tCarrierDriver : public virtual nQVBROD120::iDriver {
       }
     }
     checkFitted(device, status);
-    if (status.isNotFatal()) devices.emplace(device.cards.begin()->first, device);
+    if (status.isFatal()) return;
+    devices.emplace(device.cards.begin()->first, device);
+    bus->attach(device.guid);
   }
 
   void removeDevice(u32 index, tStatus2& status) {
-    if (status.isFatal() || devices.erase(index) == 0) return kNoSuchDevice.record(status);
-    bus->releaseAll(index);
+    if (status.isFatal() || !devices.contains(index)) return kNoSuchDevice.record(status);
+    bus->detach(devices.at(index).guid, index);
+    devices.erase(index);
   }
 
   void writeDevices(iControlParameterBlock& reply, tStatus2& status) const {

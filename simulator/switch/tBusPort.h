@@ -8,10 +8,16 @@ namespace nSimulator {
 // One device's way to its analog bus. It gives up its lines when it goes.
 class tBusPort final : public iAnalogBusReservation {
  public:
-  tBusPort(std::shared_ptr<tAnalogBus> bus, u32 device) : bus(std::move(bus)), device(device) {}
+  tBusPort(std::shared_ptr<tAnalogBus> bus, const tGUID& guid, u32 device)
+      : bus(std::move(bus)), guid(guid), device(device) {}
   tBusPort(const tBusPort&) = delete;
   tBusPort& operator=(const tBusPort&) = delete;
-  ~tBusPort() override { bus->releaseAll(device); }
+  ~tBusPort() override {
+    if (!isDetached()) bus->releaseAll(device);
+  }
+
+  // If so, its slot and the lines held from there may be another device's by now.
+  bool isDetached() { return bus->wasDetached(guid); }
 
   tAnalogBus& getBus() { return *bus; }
   tAnalogBus::tHolds saveHolds() { return bus->saveHolds(device); }
@@ -38,6 +44,7 @@ class tBusPort final : public iAnalogBusReservation {
 
  private:
   const std::shared_ptr<tAnalogBus> bus;
+  const tGUID guid;
   const u32 device;
 };
 

@@ -20,6 +20,7 @@ constexpr tReportingUnit kUnit = simulatorUnit("tSwitchDriver");
 constexpr tFailure kUnknownCode{kStatusNotSupported, kUnit, __LINE__};
 constexpr tFailure kNoTemperatureSensor{kStatusNotSupported, kUnit, __LINE__};
 constexpr tFailure kNotInitialized{kStatusCannotHandle, kUnit, __LINE__};
+constexpr tFailure kRemoved{kStatusCardMissing, kUnit, __LINE__};
 constexpr tFailure kDisabled{kStatusDriverDisabled, kUnit, __LINE__};
 constexpr tFailure kRelaysDisagree{kStatusSelfTestFailed, kUnit, __LINE__};
 constexpr tFailure kUnknownUsage{kStatusInvalidAttributeValue, kUnit, __LINE__};
@@ -119,12 +120,14 @@ void tSwitchDriver::open(const tGUID& newDevice, tStatus2& status) {
     simulation = isSimulatedInStore(device, status);
     cards = findCards(device, status);
     if (status.isFatal()) return addDevice(device, status);
-    bus.emplace(cards ? tAnalogBus::of(cards->carrier) : std::make_shared<tAnalogBus>(), cards ? cards->firstSlot : 0);
+    bus.emplace(cards ? tAnalogBus::of(cards->carrier) : std::make_shared<tAnalogBus>(), device,
+                cards ? cards->firstSlot : 0);
   });
 }
 
 void tSwitchDriver::control(u32 code, tBlock& request, tBlock& reply, tStatus2& status) {
   guarded(status, [&] {
+    if (cards && bus->isDetached()) return kRemoved.record(tDescription(), status);
     if (isDisabled && movesRelays(code)) return kDisabled.record(tDescription(), status);
     if (controlDevice(code, request, reply, status) || (cards && controlCards(code, reply, status))) return;
     if (!theSwitch) return kNotInitialized.record(tDescription(), status);

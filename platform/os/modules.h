@@ -16,6 +16,12 @@ using tModuleHandle = void*;
 PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
 PLATFORM_API void unloadModule(tModuleHandle module);
 
+// As loadModule, but null for a library that is not loaded already.
+PLATFORM_API tModuleHandle holdLoadedModule(std::u16string_view name);
+
+// The running program, which is not to be unloaded.
+PLATFORM_API tModuleHandle getProgramModule();
+
 struct tModuleUnloader {
   void operator()(tModuleHandle module) const { unloadModule(module); }
 };
@@ -31,5 +37,8 @@ tFunction* findFunction(tModuleHandle module, const char* name) {
 
 // Writes the path of the module that the address lies in, cut to fit. False when there is none.
 PLATFORM_API bool getModuleFileName(const void* address, char* buffer, std::size_t size);
+
+// The folder of that module, with the separator at its end; empty when there is none. May throw std::bad_alloc.
+PLATFORM_API std::u16string getModuleDirectory(const void* address);
 
 }  // namespace nOS

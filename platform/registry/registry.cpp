@@ -1,7 +1,6 @@
 #include "platform/registry/registry.h"
 
 #include "platform/diagnostics/diagnostics.h"
-#include "platform/os/codePages.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/modules.h"
@@ -15,16 +14,9 @@ using nQVTQXS100::fromUTF8;
 
 constexpr std::string_view kFolderPlaceholder = "%PlatformLibraryFolder%";
 
-std::u16string getPlatformLibraryFolder() {
-  char buffer[4096] = "";
-  nOS::getModuleFileName(kFolderPlaceholder.data(), buffer, sizeof buffer);
-  const std::u16string path = nOS::multiByteToWide(nOS::kDefaultCodePage, buffer).value_or(u"");
-  return path.substr(0, path.find_last_of(u"/\\") + 1);
-}
-
 std::u16string expand(std::string_view value) {
   if (!value.starts_with(kFolderPlaceholder)) return fromUTF8(value);
-  return getPlatformLibraryFolder() + fromUTF8(value.substr(kFolderPlaceholder.size()));
+  return nOS::getModuleDirectory(kFolderPlaceholder.data()) + fromUTF8(value.substr(kFolderPlaceholder.size()));
 }
 
 std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view) {

@@ -52,6 +52,8 @@ enum tLibraryStatusCode : i32 {
   kStatusTopologyCannotScan = -200205,      // The device cannot scan in this topology.
   kStatusMalformedDeviceName = -200207,     // Text that should name a device does not have the form of one.
   kStatusMalformedRange = -200208,          // A range is not like ch0:7 or ch0a:7a, or a number in it is too large.
+  kStatusMoreThanOneRelay = -200211,        // A question about one relay names several.
+  kStatusUnknownDeviceName = -200220,       // No device of that name is configured.
   kStatusTopologyNotForTerminalBlock = -200256,  // The connected terminal block does not support the topology.
   kStatusCannotReadFile = -200328,               // A file is missing, unreadable or in the wrong encoding.
   kStatusChannelNotShareable = -200355,          // The topology does not let the channel share the analog bus.
@@ -75,6 +77,7 @@ enum tLibraryStatusCode : i32 {
   kStatusCardsNotCombinable = -201354,          // The cards are of different models, or of one that must stand alone.
   kStatusDeviceWithoutCards = -201357,          // A stored device has no cards.
   kStatusNotForCarriers = -201380,              // A carrier is tested and reset through the configuration API.
+  kStatusDeviceNotSupported = -201427,          // The installed software cannot drive the device's model.
   kStatusAnalogBusSharingConflict = -201436,    // An analog-bus line is shared in a way that the channel cannot join.
   kStatusCardDoesNotFit = -201454,              // A wide card overlaps another card or the carrier's end.
   kStatusCannotHandle = -223100,                // An argument, id or state that the operation cannot handle.
@@ -97,6 +100,7 @@ enum tLibraryStatusCode : i32 {
   kStatusMalformedTopologyFile = -223139,    // A topology file lacks an entry or has one of the wrong form.
   kStatusMoreActionsThanRows = -223146,      // A scan list has more relay actions than its action table announces.
   kStatusMoreWordsThanRows = -223147,        // A scan list has more command words than its action table announces.
+  kStatusMissingValue = -223158,             // A required argument is null, or a JSON item cannot be made.
   kStatusCarrierCannotHandle = -225400,      // A carrier model, argument or state that the operation cannot handle.
   kStatusUnknownDeviceIndex = -225402,       // The carrier has no device whose lowest slot this is.
   kStatusUnknownSession = -225406,           // The handle is not that of an open session of this process.

@@ -20,9 +20,10 @@ std::size_t tWideStringTokenizer::findFrom(std::size_t start, bool delimiter) co
   return tName::npos;
 }
 
-tNames splitItems(const tName& list) {
+tNames splitItems(const tName& list, const char16_t* separators) {
   tNames items;
-  for (tWideStringTokenizer tokenizer(list, u","); tokenizer.hasMoreTokens();) items.push_back(tokenizer.nextToken());
+  for (tWideStringTokenizer tokenizer(list, separators); tokenizer.hasMoreTokens();)
+    items.push_back(tokenizer.nextToken());
   return items;
 }
 

@@ -22,7 +22,7 @@ class tWideStringTokenizer {
   std::size_t position;
 };
 
-// The items of a comma-separated list. None is empty, and blanks stay in them. May throw std::bad_alloc.
-tNames splitItems(const tName& list);
+// The items of a list. None is empty, and blanks that separate nothing stay in them. May throw std::bad_alloc.
+tNames splitItems(const tName& list, const char16_t* separators = u",");
 
 }  // namespace nRELVO100

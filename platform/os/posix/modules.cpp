@@ -15,6 +15,12 @@ tModuleHandle loadModule(std::u16string_view path) {
   return dlopen(toNativePath(nQVTQXS100::toUTF8(path)).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+tModuleHandle holdLoadedModule(std::u16string_view name) {
+  return name.empty() ? nullptr : dlopen(nQVTQXS100::toUTF8(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+}
+
+tModuleHandle getProgramModule() { return dlopen(nullptr, RTLD_NOW); }
+
 void unloadModule(tModuleHandle module) { dlclose(module); }
 
 void* findSymbol(tModuleHandle module, const char* name) { return module ? dlsym(module, name) : nullptr; }

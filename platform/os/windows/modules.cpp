@@ -14,6 +14,14 @@ tModuleHandle loadModule(std::u16string_view path) {
   return LoadLibraryExW(native.c_str(), nullptr, hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
 }
 
+tModuleHandle holdLoadedModule(std::u16string_view name) {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(0, std::wstring(name.begin(), name.end()).c_str(), &module);
+  return module;
+}
+
+tModuleHandle getProgramModule() { return GetModuleHandleW(nullptr); }
+
 void unloadModule(tModuleHandle module) { FreeLibrary(static_cast<HMODULE>(module)); }
 
 void* findSymbol(tModuleHandle module, const char* name) {

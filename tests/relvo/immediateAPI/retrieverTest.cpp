@@ -1,0 +1,185 @@
+// How the library finds and keeps the clients of devices, seen from a program that loads it and supplies them.
+
+#include <atomic>
+#include <functional>
+#include <latch>
+#include <thread>
+
+#include "platform/driver/tDriverBroker.h"
+#include "platform/objects/registration.h"
+#include "platform/os/modules.h"
+#include "relvo/immediateAPI/immediateAPI.h"
+#include "support/allocations.h"
+#include "support/status.h"
+#include "support/tRack.h"
+
+namespace nTest {
+
+using namespace nQVBROD120;
+using nQVVANT100::tGUID;
+using nRELVO100::tName;
+
+std::atomic<int> created;
+std::atomic<int> destroyed;
+std::function<void(const tGUID& device, tStatus2& status)> onInitialize;
+
+class tDriver : public virtual iDriver {
+  OBJECT_CLASS(tDriver, iDriver)
+
+ public:
+  void open(const tGUID&, tStatus2&) override {}
+  void control(u32, iControlParameterBlock&, iControlParameterBlock&, tStatus2&) override {}
+};
+
+class tUselessClient : public virtual iDriverClient {
+  OBJECT_CLASS(tUselessClient, iDriverClient)
+
+ public:
+  tUselessClient() { ++created; }
+  ~tUselessClient() override { ++destroyed; }
+
+  void initialize(iDriverProxy& proxy, tStatus2& status) override { onInitialize(proxy.getDeviceGUID(), status); }
+  void selfTest(tStatus2&) override {}
+  void deviceReset(tStatus2&) override {}
+  tObject* queryInterface(const nQVVANT100::tClass&, tStatus2&) override { return nullptr; }
+};
+
+// Hands out a wrapper around nothing, which refuses every operation at one known line.
+class tClient : public tUselessClient {
+  OBJECT_CLASS(tClient, tUselessClient)
+
+ public:
+  tObject* queryInterface(const nQVVANT100::tClass&, tStatus2& status) override {
+    const char* const name = "nRELVO100::tDriverClientImmediateModeClientWrapper";
+    wrapper.reset(nQVVANT100::tClass::forName(name, status)->newInstance(status));
+    return wrapper.get();
+  }
+
+ private:
+  std::unique_ptr<tObject> wrapper;
+};
+
+}  // namespace nTest
+
+REGISTER_CLASS(nTest::tClient)
+REGISTER_CLASS(nTest::tDriver)
+REGISTER_CLASS(nTest::tUselessClient)
+
+namespace nTest {
+namespace {
+
+constexpr char kRetriever[] = "tImmediateModeClientRetriever";
+
+auto ReachedTheClient() { return FailedAt(-223100, "Wrapper", 1054); }
+
+class Retriever : public testing::Test {
+ protected:
+  Retriever() {
+    created = destroyed = 0;
+    onInitialize = [](const tGUID&, tStatus2&) {};
+    rack.addClasses(R"(
+        {"name": "Own", "base": "PXI switch", "driverClass": "nTest::tDriver", "initializerClass": "",
+         "clientClass": "nTest::tClient"},
+        {"name": "Useless", "base": "Own", "clientClass": "nTest::tUselessClient"},
+        {"name": "Clientless", "base": "Own", "clientClass": ""},
+        {"name": "Unsupported", "base": "Clientless", "supported": false})");
+    rack.addObjects(R"(
+        {"name": "A", "class": "Own"}, {"name": "B", "class": "Own"}, {"name": "Useless1", "class": "Useless"},
+        {"name": "Clientless1", "class": "Clientless"}, {"name": "Unsupported1", "class": "Unsupported"})");
+  }
+  ~Retriever() override { unload(); }
+
+  void unload() {
+    tStatus2 status;
+    tDriverBroker::stopAllDrivers(status);
+    library.reset();
+    EXPECT_EQ(destroyed, created);
+  }
+
+  tStatus2 ask(const tName& device, const std::string& system = "") const {
+    tName names;
+    tStatus2 status;
+    nOS::findFunction<decltype(nRELVO100::getRelayNames2)>(library.get(), "getRelayNames2")(system, device, names,
+                                                                                            status);
+    return status;
+  }
+
+  static nOS::tModule load() { return nOS::tModule(nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH))); }
+
+  tRack rack;
+  nOS::tModule library = load();
+};
+
+TEST_F(Retriever, AClientIsCreatedOnceAndOutlivesTheNamesOfItsDevice) {
+  EXPECT_THAT(ask(u"A"), ReachedTheClient());
+  EXPECT_THAT(ask(u"a", "127.0.0.1"), ReachedTheClient());
+  EXPECT_THAT(ask(u"A", "elsewhere"), HasCode(kStatusRemoteHost));
+  EXPECT_THAT(ask(u"C"), testing::AllOf(FailedAt(-200220, kRetriever, 196), IsDescribedAs(R"(device name: "C")")));
+
+  rack.edit(R"("name": "A")", R"("name": "C", "guid": ")" + tRack::guidOf(u"A").toString() + '"');
+  EXPECT_THAT(ask(u"A"), HasCode(-200220));
+  EXPECT_THAT(ask(u"C"), ReachedTheClient());
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(Retriever, AFailureOfTheBrokerIsTriedAgainButAnUnusableClientIsNot) {
+  onInitialize = [](const tGUID&, tStatus2& status) { status.setCode(-5); };
+  EXPECT_THAT(ask(u"A"), HasCode(-5));
+  onInitialize = [](const tGUID&, tStatus2&) {};
+  EXPECT_THAT(ask(u"A"), ReachedTheClient());
+  EXPECT_THAT(ask(u"Clientless1"), HasCode(kStatusDeviceHasNoDriver));
+  const tStatus2 unsupported = ask(u"Unsupported1");
+  EXPECT_THAT(unsupported, FailedAt(-201427, kRetriever, 99));
+  EXPECT_FALSE(unsupported.getDescription());
+
+  for (const u32 line : {278, 220}) {
+    EXPECT_THAT(ask(u"Useless1"), FailedAt(-200069, kRetriever, line));
+    EXPECT_EQ(created, 3);
+    EXPECT_EQ(destroyed, 2);
+  }
+  EXPECT_THAT(ask(u"Useless1"), IsDescribedAs(R"(device: "Useless1")"));
+}
+
+TEST_F(Retriever, UnloadingDestroysEachClientOnce) {
+  for (int round = 1; round <= 3; ++round) {
+    for (const tName device : {u"A", u"B", u"Useless1", u"A"}) ask(device);
+    EXPECT_OK(ask(u"Mux1"));
+    EXPECT_EQ(created, 3 * round);
+    unload();
+    library = load();
+  }
+}
+
+TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryLeavesTheDeviceUsable) {
+  const tName device = u"Chassis1Mod1";
+  for (std::size_t failing = 1;; ++failing) {
+    const tAllocationWatch watch(failing);
+    const i32 code = ask(device).getCode();
+    if (code != 0 && watch.hasFailed()) continue;
+    ASSERT_EQ(code, 0);
+    break;
+  }
+}
+
+TEST_F(Retriever, ThreadsWaitForTheOneClientOfTheirDeviceAndForNoOther) {
+  const tGUID slowDevice = tRack::guidOf(u"A");
+  std::latch creationBegan(1);
+  std::latch otherDeviceAnswered(1);
+  onInitialize = [&](const tGUID& device, tStatus2&) {
+    if (device != slowDevice) return;
+    creationBegan.count_down();
+    otherDeviceAnswered.wait();
+  };
+
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < 7; ++i) threads.emplace_back([&] { EXPECT_THAT(ask(u"A"), ReachedTheClient()); });
+  creationBegan.wait();
+  EXPECT_THAT(ask(u"B"), ReachedTheClient());
+  otherDeviceAnswered.count_down();
+  threads.clear();
+  EXPECT_EQ(created, 2);
+}
+
+}  // namespace
+}  // namespace nTest

@@ -2,4 +2,7 @@
 
 #include "demo.h"
 
-int main() { showSwitching(); }
+int main() {
+  showSwitching();
+  showConfiguring();
+}

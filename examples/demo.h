@@ -8,6 +8,11 @@
 #include "platform/text/utf8.h"
 
 void showSwitching();
+void showConfiguring();
+
+inline constexpr u32 kWaitForSettling = 1;
+
+void showClosedRelays(const nRELVO100::tName& device, nRELVO100::tStatus2& status);
 
 // Ends the program if a step has failed. A call does nothing after a failure, so one check serves a chain of calls.
 inline void check(const nRELVO100::tStatus2& status) {

@@ -13,8 +13,6 @@ using namespace nRELVO100;
 
 namespace {
 
-constexpr u32 kWaitForSettling = 1;
-
 void listSwitches(tStatus2& status) {
   std::cout << "The switches of the rack\n";
   for (const tVRXSwitch& installed : tVRXSwitch::getInstalledSwitches(status)) {
@@ -26,23 +24,6 @@ void listSwitches(tStatus2& status) {
     check(status);
     std::cout << "  " << std::left << std::setw(14) << device << topology << ", " << relays << " relays\n";
   }
-}
-
-void showClosedRelays(const tName& device, tStatus2& status) {
-  tName names;
-  std::vector<u32> positions;
-  getRelayNames(device, names, status);
-  getMultipleRelayPositions(tName(u"/") + device + u"/" + names, positions, status);
-  check(status);
-
-  std::istringstream list(nQVTQXS100::toUTF8(names));
-  std::string closed;
-  for (const u32 position : positions) {
-    std::string relay;
-    std::getline(list >> std::ws, relay, ',');
-    if (position == nQVTQXA100::kRelayPositionClosed) closed += ' ' + relay;
-  }
-  std::cout << "  closed relays:" << (closed.empty() ? " none" : closed) << '\n';
 }
 
 // Only the simulator can tell these: the words that the hardware has executed since the last call.
@@ -61,6 +42,23 @@ void showEffect(const tName& device, tStatus2& status) {
 }
 
 }  // namespace
+
+void showClosedRelays(const tName& device, tStatus2& status) {
+  tName names;
+  std::vector<u32> positions;
+  getRelayNames(device, names, status);
+  getMultipleRelayPositions(tName(u"/") + device + u"/" + names, positions, status);
+  check(status);
+
+  std::istringstream list(nQVTQXS100::toUTF8(names));
+  std::string closed;
+  for (const u32 position : positions) {
+    std::string relay;
+    std::getline(list >> std::ws, relay, ',');
+    if (position == nQVTQXA100::kRelayPositionClosed) closed += ' ' + relay;
+  }
+  std::cout << "  closed relays:" << (closed.empty() ? " none" : closed) << '\n';
+}
 
 void showSwitching() {
   tStatus2 status;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "qvbrannet/loadedLibrary.h"
+#include "relvo/immediateAPI/immediateAPI.h"
 #include "support/allocations.h"
 
 namespace {
@@ -292,6 +293,28 @@ TEST_F(Configuration, NothingIsSeenBeforeTheCommitAndAllAfterIt) {
   API(RemoveDevice)(session, 6);
   EXPECT_EQ(API(ResetConfiguration)(session), 0);
   EXPECT_EQ(session.devices() + session.devicesOnCarrier(), "");
+}
+
+TEST_F(Configuration, ACommittedDeviceCanBeSwitchedAtOnce) {
+  const auto connect = [](const char16_t* from, const char16_t* to) {
+    nQVTRAK100::tStatus2 status;
+    nOS::findFunction<decltype(nRELVO100::connectSingle)>(tLoadedLibrary::module, "connectSingle")(from, to, 0, status);
+    return status.getCode();
+  };
+  const tSession session("Carrier1");
+  session.insertCards({3, 4});
+  session.insert({3, 4}, "Bench");
+  EXPECT_EQ(connect(u"/Bench/c50", u"c60"), -200220);
+  EXPECT_EQ(API(Commit)(session), 0);
+  EXPECT_EQ(connect(u"/Bench/c50", u"c60"), 0);
+
+  // The name now leads to another device, which has no second card.
+  API(RemoveDevice)(session, 3);
+  session.insert({3}, "Bench");
+  API(RemoveSimulatedCard)(session, 4);
+  EXPECT_EQ(API(Commit)(session), 0);
+  EXPECT_EQ(connect(u"/Bench/c51", u"c61"), -200181);
+  EXPECT_EQ(connect(u"/Bench/c0", u"c1"), 0);
 }
 
 TEST_F(Configuration, ACommitThatTheStoreRefusesStaysPending) {

@@ -172,7 +172,8 @@ class tStoreObject final : public tCounted<IvrxObject> {
   tVRXResult callOnRecord(tBody body) const {
     return call([&](const tContent& content, tStatus2& status) {
       const tRecord* const record = content.find(owner);
-      record&& content.hasPart(*record, path) ? body(content, *record, status) : status.setCode(kVRXNoSuchObject);
+      if (!record || !content.hasPart(*record, path)) return status.setCode(kVRXNoSuchObject);
+      body(content, *record, status);
     });
   }
 

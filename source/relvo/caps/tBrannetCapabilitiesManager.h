@@ -11,4 +11,10 @@ class tBrannetCapabilitiesManager {
   static const tBrannetCapabilities* getCapabilities(u32 productId, tStatus2& status);
 };
 
+// Null on a failure.
+inline const tBrannetCardConfiguration* findCardConfiguration(u32 productId, u32 cardCount, tStatus2& status) {
+  const tBrannetCapabilities* const record = tBrannetCapabilitiesManager::getCapabilities(productId, status);
+  return record ? record->getConfiguration(cardCount, status) : nullptr;
+}
+
 }  // namespace nRELVO100

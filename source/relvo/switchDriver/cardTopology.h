@@ -9,12 +9,6 @@ namespace nRELVO100 {
 // Brannet devices have no module id of their own.
 inline constexpr u32 kBrannetModuleID = 0;
 
-// Null on a failure.
-inline const tBrannetCardConfiguration* findCardConfiguration(u32 modelID, u32 cardCount, tStatus2& status) {
-  const tBrannetCapabilities* const record = tBrannetCapabilitiesManager::getCapabilities(modelID, status);
-  return record ? record->getConfiguration(cardCount, status) : nullptr;
-}
-
 inline void readCardTopology(const tBrannetCardConfiguration& names, tSwitchState& state, tStatus2& status) {
   tTopology(status).readFilesAndSetSwitchState(names.modelName, names.configurationName, names.topologyFileName,
                                                names.displayName, state, status);

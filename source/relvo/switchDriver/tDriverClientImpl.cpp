@@ -177,6 +177,7 @@ void tDriverClientImpl::getCurrentTopology(tName& topology, tStatus2& status) {
 
 void tDriverClientImpl::getCurrentConnections(const tName& topology, i32 lazy, u32& matches,
                                               tConnectionLists& connections, tStatus2& status) {
+  proxy.require(status);
   const tName expected = resolveTopologyName(topology, status);
   const auto send = [&](tFixedBlock& reply) {
     tFixedBlock request(sizeof lazy);

@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "common/stringConversions.h"
+#include "relvo/connectionState/tSwitchState.h"
+#include "relvo/switchDriver/autoConnect.h"
 #include "relvo/switchDriver/driverClientUnit.h"
-#include "relvo/switchDriver/storedSwitch.h"
+#include "relvo/switchDriver/stateRequests.h"
 #include "relvo/switchDriver/tDriverClient.h"
+#include "relvo/switchDriver/tSwitchStateInitializer.h"
 #include "relvo/topology/tTopology.h"
+#include "relvo/vrxWrappers/storeFailures.h"
 #include "relvo/vrxWrappers/vrxClient.h"
 
 namespace nRELVO100 {
@@ -20,7 +24,7 @@ constexpr u32 kUnknownChannelLine = 1152;
 constexpr tFailure kCountStoreFailed{kStatusStoreUnavailable, kUnit, 1307};
 constexpr tFailure kCountStoreMissing{kStatusStoreUnavailable, kUnit, 1315};
 
-constexpr u32 kResetStoreFlags = 0x840;
+constexpr u32 kResetStoreFlags = kVRXSharedConfiguration | kVRXCurrentConfiguration;
 
 bool contains(const tNames& names, const tName& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -30,9 +34,8 @@ bool contains(const tNames& names, const tName& name) {
 IvrxConfigurationEZPtr openStore(const tName& system, u32 flags, const tFailure& failed, const tFailure& missing,
                                  tStatus2& status) {
   if (status.isFatal()) return {};
-  tStatus2 own;
-  IvrxConfigurationEZPtr configuration = getVRXConfiguration(system.c_str(), flags, own);
-  if (!configuration) (own.isFatal() ? failed : missing).record(status);
+  IvrxConfigurationEZPtr configuration = getVRXConfiguration(system.c_str(), flags, status);
+  if (!configuration) replaceFailure(status.isFatal() ? failed : missing, status);
   return configuration;
 }
 
@@ -41,6 +44,13 @@ const tVRXTopology& findTopology(const tVRXSwitchCapabilities& capabilities, con
   const i32 index = capabilities.getTopologyIndex(name, status);
   if (index < 0) reportUnknownTopologyName(name, kUnit.component, kUnit.file, __LINE__, status);
   return capabilities.getTopologyElementAt(static_cast<u32>(index), status);
+}
+
+template <typename tRead>
+void readStoredTopology(const tVRXSwitch& stored, const tName& name, tStatus2& status, tRead read) {
+  const tVRXSwitchCapabilities& capabilities = stored.getSwitchCapabilities(status);
+  const tVRXTopology& found = findTopology(capabilities, name, status);
+  if (status.isNotFatal()) read(capabilities, found);
 }
 
 // May throw std::bad_alloc.
@@ -80,9 +90,12 @@ void tDriverClient::deviceResetWithNewTopology(const tName& topology, tStatus2& 
   });
 }
 
+// May throw std::bad_alloc.
 void tDriverClient::resetWithTopology(const tName& topology, const tVRXSwitch& stored, tStatus2& status) {
+  tSwitchState state(kRegisterBasedRelayStateClass, status);
+  const tSwitchStateInitializer filled(stored, topology, state, status);
   tGrowableBlock request;
-  writeInitialState(stored, topology, request, status);
+  writeModuleState(stored.getModuleID(status), kRegisterBasedRelayStateClass, state, request, status);
   if (status.isFatal()) return;
 
   // After a failed request nobody knows what the device is like, which is a change as well.
@@ -114,18 +127,20 @@ u32 tDriverClient::getNumberOfRelays(tStatus2& status) {
 template <typename tRead>
 void tDriverClient::readTopology(const tName& topology, tStatus2& status, tRead read) {
   guarded(status, [&] {
-    const tVRXSwitch stored(device, status);
-    const tVRXSwitchCapabilities& capabilities = stored.getSwitchCapabilities(status);
-    const tVRXTopology& found = findTopology(capabilities, topology, status);
-    if (status.isNotFatal()) read(capabilities, found);
+    const tName resolved = core.resolveTopologyName(topology, status);
+    readStoredTopology(tVRXSwitch(device, status), resolved, status, read);
   });
 }
 
 template <typename tRead>
 void tDriverClient::readCurrentTopology(tStatus2& status, tRead read) {
-  tName current;
-  core.getCurrentTopology(current, status);
-  readTopology(current, status, read);
+  proxy.require(status);
+  guarded(status, [&] {
+    const tVRXSwitch stored(device, status);
+    tName current;
+    core.getCurrentTopology(current, status);
+    readStoredTopology(stored, current, status, read);
+  });
 }
 
 template <typename tRead>
@@ -169,25 +184,24 @@ u32 tDriverClient::getNumberOfColumns(tStatus2& status) {
 
 u32 tDriverClient::getNumberOfBanks(const tName& topology, tStatus2& status) {
   u32 banks = 0;
-  readTopology(core.resolveTopologyName(topology, status), status,
-               [&](auto&, auto& found) { banks = found.getNumberOfBanks(status); });
+  readTopology(topology, status, [&](auto&, auto& found) { banks = found.getNumberOfBanks(status); });
   return status.isFatal() ? UINT32_MAX : banks;
 }
 
 void tDriverClient::getMuxListForSFP(const tName& topology, std::vector<tNames>& muxes, tStatus2& status) {
-  readTopology(core.resolveTopologyName(topology, status), status, [&](auto& capabilities, auto& found) {
+  readTopology(topology, status, [&](auto& capabilities, auto& found) {
     tTopology::getMuxListForSFP(capabilities.getTopologySwitchDevice(status), found.getFileName(status), muxes, status);
   });
 }
 
 void tDriverClient::getAnalogBusList(const tName& topology, std::vector<tNames>& buses, tStatus2& status) {
-  readTopology(core.resolveTopologyName(topology, status), status, [&](auto& capabilities, auto& found) {
+  readTopology(topology, status, [&](auto& capabilities, auto& found) {
     tTopology::getAnalogBusList(capabilities.getTopologySwitchDevice(status), found.getFileName(status), buses, status);
   });
 }
 
 void tDriverClient::getInitiallyConnectedChannelState(const tName& topology, tNames& connections, tStatus2& status) {
-  readTopology(core.resolveTopologyName(topology, status), status, [&](auto& capabilities, auto& found) {
+  readTopology(topology, status, [&](auto& capabilities, auto& found) {
     const tName switchName = capabilities.getTopologySwitchDevice(status);
     tTopology::getInitiallyConnectedChannelState(switchName, switchName, found.getFileName(status), connections,
                                                  status);

@@ -1,7 +1,10 @@
 #include "relvo/switchDriver/tDriverInitializer.h"
 
 #include "platform/objects/registration.h"
-#include "relvo/switchDriver/storedSwitch.h"
+#include "relvo/connectionState/tSwitchState.h"
+#include "relvo/switchDriver/autoConnect.h"
+#include "relvo/switchDriver/stateRequests.h"
+#include "relvo/switchDriver/tSwitchStateInitializer.h"
 
 REGISTER_CLASS(nRELVO100::tDriverInitializer)
 
@@ -12,12 +15,15 @@ using nQVHOLM100::tHOLConfiguration;
 
 constexpr tFailure kNoConfiguration{kStatusStoreUnavailable, {R"(source\relvo\switchDriver\tDriverInitializer)"}, 170};
 
+// What a slow chassis has as its subdevice number.
+constexpr u32 kSlowChassis = 1;
+
 // May throw std::bad_alloc.
 bool isSlow(const IvrxObjectEZPtr& communicator, tStatus2& status) {
   IvrxObjectEZPtr capability;
   return tHOLConfiguration::getCapabilityByCLSID(communicator, nQVHOLM100::kKESKChassisCapabilitiesClass, capability,
                                                  status) &&
-         tVRXObject(capability).getU32Property(kPropertyDigitalSubdeviceNumber, status) == 1;
+         tVRXObject(capability).getU32Property(kPropertyDigitalSubdeviceNumber, status) == kSlowChassis;
 }
 
 }  // namespace
@@ -56,20 +62,27 @@ void tDriverInitializer::_buildInitialSettings(const tGUID& device, const tVRXSw
                                                iControlParameterBlock& request, tStatus2& status) {
   guarded(status, [&] {
     const tVRXSwitchCapabilities& capabilities = stored.getSwitchCapabilities(status);
-    const tSettingWords words{
-        .productNumber = stored.getProductNumber(status),
-        .isPhantomDevice = stored.isPhantomDevice(status),
-        .hasSlowCommunication = _doesSlowCommunicationToDeviceExist(device, status),
-        .numberOfDIOPorts =
-            stored.supportsDIOCapabilities(status) ? stored.getDIOCapabilities(status).getNumberOfPorts(status) : 0,
-        .hasFrontTriggerLines = capabilities.hasFrontTriggerLines(status),
-        .performHardFPGAReset = capabilities.getPerformHardFPGAResetOnCreateRegisters(status),
-        .firstDriverWord = capabilities.getU32Property(kPropertyFirstDriverWord, status),
-        .hasOverTemperatureSensor = capabilities.hasOverTempSensor(status),
-        .secondDriverWord = capabilities.getU32Property(kPropertySecondDriverWord, status),
-    };
-    writeSettings(words, capabilities.getiCommandClassName(status), request, status);
-    writeInitialState(stored, capabilities.getTopologyDisplayName(status), request, status);
+    tSettingWords words;
+    words.productNumber = stored.getProductNumber(status);
+    words.isPhantomDevice = stored.isPhantomDevice(status);
+    const tName topology = capabilities.getTopologyDisplayName(status);
+    const std::string encoderClass = capabilities.getiCommandClassName(status);
+    const u32 moduleID = stored.getModuleID(status);
+
+    if (stored.supportsDIOCapabilities(status)) {
+      words.numberOfDIOPorts = stored.getDIOCapabilities(status).getNumberOfPorts(status);
+    }
+    words.hasFrontTriggerLines = capabilities.hasFrontTriggerLines(status);
+    words.performHardFPGAReset = capabilities.getPerformHardFPGAResetOnCreateRegisters(status);
+    words.firstDriverWord = capabilities.getU32Property(kPropertyFirstDriverWord, status);
+    words.hasOverTemperatureSensor = capabilities.hasOverTempSensor(status);
+    words.secondDriverWord = capabilities.getU32Property(kPropertySecondDriverWord, status);
+    words.hasSlowCommunication = _doesSlowCommunicationToDeviceExist(device, status);
+
+    tSwitchState state(kRegisterBasedRelayStateClass, status);
+    const tSwitchStateInitializer filled(stored, topology, state, status);
+    writeSettings(words, encoderClass, request, status);
+    writeModuleState(moduleID, kRegisterBasedRelayStateClass, state, request, status);
   });
 }
 

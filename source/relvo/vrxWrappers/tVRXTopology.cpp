@@ -15,8 +15,7 @@ using namespace nQVTQXA100;
 constexpr tFailure kNoContext{kStatusCannotHandle, {R"(.\source\relvo\vrxWrappers\tVRXTopology)"}, __LINE__};
 
 tName getConfigurationName(u32 modelID, u32 cardCount, tName tBrannetCardConfiguration::*name, tStatus2& status) {
-  const tBrannetCapabilities* const model = tBrannetCapabilitiesManager::getCapabilities(modelID, status);
-  const tBrannetCardConfiguration* const configuration = model ? model->getConfiguration(cardCount, status) : nullptr;
+  const tBrannetCardConfiguration* const configuration = findCardConfiguration(modelID, cardCount, status);
   return configuration ? configuration->*name : tName();
 }
 
@@ -42,8 +41,9 @@ void tVRXTopology::readBrannetContext(tStatus2& status) {
   std::vector<tYZGUID> cards;
   reader.appendObjectsForStorageClass(kStorageClassCard, cards, status);
   cardCount = 0;
-  for (const tYZGUID& card : cards)
-    cardCount += reader.getAttributeString(card, kAttributeParentName, status) == deviceName;
+  for (const tYZGUID& card : cards) {
+    if (reader.getAttributeString(card, kAttributeParentName, status) == deviceName) ++cardCount;
+  }
 }
 
 template <typename tBrannetName>

@@ -316,6 +316,9 @@ TEST_F(Clients, BeforeInitializeNothingIsSent) {
   }
   EXPECT_THAT(OUTCOME(generic.setSettlingTime(0.1, status)), HasCode(-223100));
   EXPECT_THAT(OUTCOME(generic.getNumberOfRows(status)), HasCode(-223100));
+  u32 matches = 0;
+  tConnectionLists lists;
+  EXPECT_THAT(OUTCOME(generic.getCurrentConnections(kConfiguredTopology, matches, lists, status)), HasCode(-223100));
   EXPECT_THAT(OUTCOME(brannet.waitForSettling(status)), HasCode(-223100));
   EXPECT_THAT(OUTCOME(brannet.getAnlgBusSharingEnable(u"r0", status)), FailedAt(-223100, "DeviceDriverClient", 453));
   EXPECT_THAT(OUTCOME(brannet.getNumberOfRows(status)), FailedAt(-223100, "DeviceDriverClient", 1287));

@@ -178,6 +178,31 @@ TEST_F(MuxClient, TopologyFigures) {
   EXPECT_TRUE(connections.empty());
 }
 
+TEST_F(MuxClient, TheDriverIsNotAskedForTheTopologyOfASwitchThatTheStoreLacks) {
+  tScript chassis(tRack::guidOf(u"Chassis1"));
+  tDriverClient own;
+  own.initialize(chassis, status);
+  EXPECT_THAT(OUTCOME(own.getWireMode(u"ch0", status)), HasCode(-200069));
+  EXPECT_THAT(OUTCOME(own.getNumberOfRows(status)), HasCode(-200069));
+}
+
+TEST_F(MuxClient, ALackOfMemoryIsNotBlamedOnTheStore) {
+  bool hasFailed = true;
+  for (std::size_t failing = 1; hasFailed; ++failing) {
+    tStatus2 outcome;
+    const tAllocationWatch watch(failing);
+    const u32 relays = client.getNumberOfRelays(outcome);
+    hasFailed = watch.hasFailed();
+    ASSERT_EQ(outcome.getCode(), relays == 17 ? 0 : -50352) << failing;
+  }
+
+  nQVSTOVAI100::closeStore();  // Opening it again is then the first thing to need memory.
+  tStatus2 outcome;
+  const tAllocationWatch watch(1);
+  client.getNumberOfRelays(outcome);
+  EXPECT_EQ(outcome.getCode(), -50352);
+}
+
 TEST_F(MuxClient, SettlingTimeIsBroughtIntoTheStoresRange) {
   script.expect({1012, fixed(4, words({4101}))});
   wrapper.setSettlingTime(0.0041002, status);

@@ -1,3 +1,4 @@
+#include "relvo/parser/countThenBuild.h"
 #include "relvo/parser/tActionBuilder.h"
 
 namespace nRELVO100 {
@@ -25,9 +26,9 @@ constexpr tFailure kEmptyLastGroup{kStatusTerminalExpected, kUnit, 903};
 
 class tConnectionListReader {
  public:
-  tConnectionListReader(const tName& text, tParser::tPathEffect effect, tActionBuilder::tGroups& groups,
+  tConnectionListReader(const tName& text, tParser::tPathEffect effect, tPass pass, tActionBuilder::tGroups& groups,
                         tStatus2& status)
-      : context(text.c_str(), status), builder(context, groups, nQVTQXA100::kNoBreak), effect(effect) {}
+      : context(text.c_str(), status, pass), builder(context, groups, nQVTQXA100::kNoBreak), effect(effect) {}
 
   void read(bool deviceNameRequired) {
     context.inExplicitRoute = context.advanceToken().is(kOpeningBracket);
@@ -98,7 +99,9 @@ class tConnectionListReader {
 void tParser::parseUserInputMultipleTerminals(const tName& text, tPathEffect effect,
                                               std::vector<tDeviceTerminalActions>& groups, u32 deviceNameRequired,
                                               tStatus2& status) const {
-  guarded(status, [&] { tConnectionListReader(text, effect, groups, status).read(deviceNameRequired != 0); });
+  countThenBuild(text, groups, status, [&](tPass pass, auto& output, tStatus2& outcome) {
+    tConnectionListReader(text, effect, pass, output, outcome).read(deviceNameRequired != 0);
+  });
 }
 
 }  // namespace nRELVO100

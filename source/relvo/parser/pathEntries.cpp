@@ -93,8 +93,11 @@ void tActionBuilder::addRange(const tNameRange& range, tParser::tPathEffect effe
       addSeparatorAction(tAction::kNoSettle);
     }
 
-    // From the second on, every number takes as many actions, so too long a range shows at once.
-    if (index == 1) context.checkActionCount(countBefore + (actionCount - countBefore) * (last - 1));
+    // From the second on, every number takes as many actions.
+    if (index == 1 && context.onlyCounts()) {
+      skipActions((actionCount - countBefore) * (last - 1 - index));
+      break;
+    }
   }
   make(last, breaks(effect));
 }

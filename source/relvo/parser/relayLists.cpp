@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "relvo/parser/countThenBuild.h"
 #include "relvo/parser/tNameRange.h"
 #include "relvo/parser/tParser.h"
 
@@ -28,9 +29,9 @@ class tRelayListReader {
  public:
   using tRecord = typename tRecords::value_type;
 
-  tRelayListReader(const tName& text, tRecord model, const tRelayListLines& lines, std::vector<tGroup>& groups,
-                   tStatus2& status)
-      : context(text.c_str(), status), model(std::move(model)), lines(lines), groups(groups) {}
+  tRelayListReader(const tName& text, tRecord model, const tRelayListLines& lines, tPass pass,
+                   std::vector<tGroup>& groups, tStatus2& status)
+      : context(text.c_str(), status, pass), model(std::move(model)), lines(lines), groups(groups) {}
 
   void read(bool deviceNameRequired) {
     if (context.advanceToken().is(kDevice)) {
@@ -46,7 +47,7 @@ class tRelayListReader {
         case kComma: context.expectItemAfterSeparator(); break;
         case kDevice: readDevice(); break;
         case kName:
-          addRelay(tName(context.token.text));
+          if (countRelays(1)) addRelay(tName(context.token.text));
           expectCommaOrEnd(lines.afterName);
           break;
         case kRange:
@@ -71,14 +72,14 @@ class tRelayListReader {
   bool addRange() {
     const std::optional<tNameRange> range = parseNameRange(context, context.token.text);
     if (range && !range->letter.empty()) refuseToken(lines.rangeWithLetter);
-    if (!range || !context.checkActionCount(relayCount + range->size())) return false;
+    if (!range || !countRelays(range->size())) return false;
+    if (context.onlyCounts()) return true;
     for (u32 index = 0; index < range->size(); ++index) addRelay((*range)[index]);
     return true;
   }
 
-  void addRelay(tName name) {
-    if (context.checkActionCount(++relayCount)) records.emplace_back(model).relayName = std::move(name);
-  }
+  bool countRelays(u32 count) { return context.checkActionCount(relayCount += count); }
+  void addRelay(tName name) { records.emplace_back(model).relayName = std::move(name); }
 
   void expectCommaOrEnd(u32 line) {
     if (!context.peek().is(kComma, kEnd)) refuseToken(line);
@@ -99,17 +100,18 @@ class tRelayListReader {
 
 void tParser::parseUserInputRelays(const tName& text, tRelayEffect effect, std::vector<tDeviceRelayActions>& groups,
                                    u32 deviceNameRequired, tStatus2& status) const {
-  guarded(status, [&] {
+  countThenBuild(text, groups, status, [&](tPass pass, auto& output, tStatus2& outcome) {
     const tRelayAction model(effect == kOpen ? tAction::kOpenRelay : tAction::kCloseRelay, {});
-    tRelayListReader<tDeviceRelayActions, tRelayActions> reader(text, model, kRelayLines, groups, status);
+    tRelayListReader<tDeviceRelayActions, tRelayActions> reader(text, model, kRelayLines, pass, output, outcome);
     reader.read(deviceNameRequired != 0);
   });
 }
 
 void tParser::parseUserInputGetRelayState(const tName& text, std::vector<tDeviceRelayStateActions>& groups,
                                           u32 deviceNameRequired, tStatus2& status) const {
-  guarded(status, [&] {
-    tRelayListReader<tDeviceRelayStateActions, tRelayStateActions> reader(text, {}, kRelayStateLines, groups, status);
+  countThenBuild(text, groups, status, [&](tPass pass, auto& output, tStatus2& outcome) {
+    tRelayListReader<tDeviceRelayStateActions, tRelayStateActions> reader(text, {}, kRelayStateLines, pass, output,
+                                                                          outcome);
     reader.read(deviceNameRequired != 0);
   });
 }

@@ -1,5 +1,6 @@
 #include "relvo/parser/repeats.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "relvo/parser/memoryBlocks.h"
@@ -23,6 +24,9 @@ constexpr tFailure kBadToken{kStatusBadRepeatCount, kUnit, 2627};
 
 constexpr u32 kMaxCountLength = 55;
 constexpr tText kEndOfCopy = u"; ";
+
+// The first copy of a step depends on the step before it, and the second breaks what the first has made.
+constexpr u64 kUnlikeCopies = 2;
 
 // White space yields no actions, so their limit alone would let a long step fill the memory with its copies.
 constexpr u64 kMaxCopiedText = 64 * tParser::kMaxActions;
@@ -81,6 +85,11 @@ bool checkCopies(const tParseContext& context, const std::vector<tRepeatedStep>&
   return context.isGood();
 }
 
+std::u16string repeatModifier(u64 count) {
+  const std::string digits = std::to_string(count);
+  return u"<repeat " + std::u16string(digits.begin(), digits.end()) + u">";
+}
+
 }  // namespace
 
 std::optional<u64> parseRepeatCount(const tParseContext& context, tText value) {
@@ -94,8 +103,12 @@ std::u16string expandRepeatsInText(const tParseContext& context, const char16_t*
   std::u16string expanded;
   for (const tRepeatedStep& repeated : steps) {
     SmartMemoryBlockAppend(expanded, repeated.before, context);
-    for (u64 copy = 0; copy < repeated.count && context.isGood(); ++copy) {
+    const u64 copies = context.onlyCounts() ? std::min(repeated.count, kUnlikeCopies + 1) : repeated.count;
+    for (u64 copy = 0; copy < copies && context.isGood(); ++copy) {
       SmartMemoryBlockAppend(expanded, repeated.step, context);
+      if (context.onlyCounts() && copy == kUnlikeCopies) {
+        SmartMemoryBlockAppend(expanded, repeatModifier(repeated.count - kUnlikeCopies), context);
+      }
       SmartMemoryBlockAppend(expanded, kEndOfCopy, context);
     }
   }

@@ -11,7 +11,8 @@ namespace nRELVO100::nParser {
 // Nothing after a failure.
 std::optional<u64> parseRepeatCount(const tParseContext& context, tText value);
 
-// The scan list with each repeated step written out. Failures are reported where the context stands.
+// The scan list with each repeated step written out; for a counting pass, only until its copies are all alike. Failures
+// are reported where the context stands.
 std::u16string expandRepeatsInText(const tParseContext& context, const char16_t* text);
 
 }  // namespace nRELVO100::nParser

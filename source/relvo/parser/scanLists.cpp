@@ -1,5 +1,6 @@
 #include <set>
 
+#include "relvo/parser/countThenBuild.h"
 #include "relvo/parser/repeats.h"
 #include "relvo/parser/tActionBuilder.h"
 
@@ -38,9 +39,9 @@ constexpr tFailure kEmptyLastGroup{kStatusTerminalExpected, kUnit, 1740};
 
 class tScanListReader {
  public:
-  tScanListReader(const char16_t* text, nQVTQXA100::tBreakMode breakMode, tActionBuilder::tGroups& groups,
+  tScanListReader(const char16_t* text, nQVTQXA100::tBreakMode breakMode, tPass pass, tActionBuilder::tGroups& groups,
                   tStatus2& status)
-      : context(text, status), builder(context, groups, breakMode) {}
+      : context(text, status, pass), builder(context, groups, breakMode) {}
 
   void read() {
     for (;;) {
@@ -165,13 +166,13 @@ class tScanListReader {
 void tParser::parseScanListToTerminalActionsContainer(const tName& text, const nQVTQXA100::tBreakMode& breakMode,
                                                       std::vector<tDeviceTerminalActions>& groups,
                                                       tStatus2& status) const {
-  guarded(status, [&] {
-    const auto read = [&](const char16_t* list) { tScanListReader(list, breakMode, groups, status).read(); };
+  countThenBuild(text, groups, status, [&](tPass pass, auto& output, tStatus2& outcome) {
+    const auto read = [&](const char16_t* list) { tScanListReader(list, breakMode, pass, output, outcome).read(); };
     if (breakMode != nQVTQXA100::kBreakAfterMake) return read(text.c_str());
 
     // Here a step breaks the one before it, so its first copy differs from the others and cannot serve as their model.
-    const std::u16string expanded = expandRepeatsInText({text.c_str(), status}, text.c_str());
-    if (status.isNotFatal()) read(expanded.c_str());
+    const std::u16string expanded = expandRepeatsInText({text.c_str(), outcome, pass}, text.c_str());
+    if (outcome.isNotFatal()) read(expanded.c_str());
   });
 }
 

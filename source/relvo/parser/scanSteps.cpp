@@ -70,7 +70,7 @@ bool tActionBuilder::finishScanStep() {
 
 tActionBuilder::tStepStart tActionBuilder::markStepStart() const {
   const std::size_t groupSize = hasGroup() ? groups[*currentGroup].terminalActions.size() : 0;
-  return {context, context.deviceText, currentGroup, groupSize, groups.size(), actionCount};
+  return {context, context.deviceText, currentGroup, groupSize, groups.size(), actionCount, skippedCount};
 }
 
 // Disconnects the paths, the last one first. The hops of a route gather into one action, which runs backwards.
@@ -131,14 +131,19 @@ void tActionBuilder::applyRepeat(tText value) {
   if (*count == 0) return removeStep(spansGroups);
 
   const u64 copies = *count - 1 - earlierReadings;
-  if (!context.checkActionCount(actionCount + copies * stepSize)) return;
+  if (context.onlyCounts()) {
+    skipActions(copies * (stepSize + skippedCount - stepStart.skippedCount));
+    return fixSeparatorAfterRepeat();
+  }
   if (spansGroups && copies > 0) {
     ++earlierReadings;
     return context.rewindTo(stepStart.cursor);
   }
   earlierReadings = 0;
 
-  for (u64 left = copies * stepSize; left > 0; --left) addAction(*(currentActions().end() - stepSize), *currentGroup);
+  for (u64 left = copies * stepSize; left > 0 && context.isGood(); --left) {
+    addAction(*(currentActions().end() - stepSize), *currentGroup);
+  }
   fixSeparatorAfterRepeat();
 }
 
@@ -150,6 +155,7 @@ void tActionBuilder::removeStep(bool spansGroups) {
   }
   if (hasGroup()) currentActions().resize(currentGroup == stepStart.group ? stepStart.groupSize : 0);
   actionCount = stepStart.actionCount;
+  skippedCount = stepStart.skippedCount;
 }
 
 // The step's breaks were closed for another copy of it. After the last copy, what follows in the text decides.

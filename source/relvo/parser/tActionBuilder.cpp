@@ -60,11 +60,16 @@ void tActionBuilder::addMark(const tAction& mark, std::size_t group, const tFail
 }
 
 void tActionBuilder::addAction(tTerminalAction action, std::size_t group) {
-  if (!context.checkActionCount(actionCount + 1)) return;
+  if (!context.checkActionCount(actionCount + skippedCount + 1)) return;
   if (actionCount == stepStart.actionCount) stepStartsWithPath = isPathOrRoute(action);
   groups[group].terminalActions.push_back(std::move(action));
   lastGroup = group;
   ++actionCount;
+}
+
+void tActionBuilder::skipActions(u64 count) {
+  skippedCount += count;
+  context.checkActionCount(actionCount + skippedCount);
 }
 
 // Only after an action was added.

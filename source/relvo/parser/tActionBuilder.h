@@ -81,6 +81,7 @@ class tActionBuilder {
     std::size_t groupSize;
     std::size_t groupCount;
     u64 actionCount;
+    u64 skippedCount;
   };
 
   static constexpr u32 defaultSaTriggerLineID = kTriggerLineTask;
@@ -88,6 +89,7 @@ class tActionBuilder {
 
   tTerminalActions& currentActions() { return groups[*currentGroup].terminalActions; }
   void addAction(tTerminalAction action, std::size_t group);
+  void skipActions(u64 count);
   void addMark(const tAction& mark, std::size_t group, const tFailure& insideRoute);
   void addSeparatorAction(tAction::tType type, std::size_t group);
   bool endsWithPath() const;
@@ -112,6 +114,7 @@ class tActionBuilder {
   std::optional<std::size_t> currentGroup;
   std::size_t lastGroup = 0;  // of the action added last
   u64 actionCount = 0;
+  u64 skippedCount = 0;  // actions that a counting pass has not made
   tNames routeNames;
 
   tStepStart stepStart;

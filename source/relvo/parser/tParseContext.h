@@ -24,12 +24,17 @@ struct tPathFailures {
   tFailure noSecondTerminal;
 };
 
+// A counting pass makes only the first few of the actions that a range or a repeat stands for, and reckons the rest.
+enum class tPass { kCount, kBuild };
+
 // One reading of a text, which must outlive it. After a failure it no longer moves. Reports may throw std::bad_alloc.
 class tParseContext : public tCursor {
  public:
-  tParseContext(const char16_t* text, tStatus2& status) : tCursor{{}, text}, status(status), textStart(text) {}
+  tParseContext(const char16_t* text, tStatus2& status, tPass pass = tPass::kBuild)
+      : tCursor{{}, text}, status(status), pass(pass), textStart(text) {}
 
   bool isGood() const { return status.isNotFatal(); }
+  bool onlyCounts() const { return pass == tPass::kCount; }
 
   const tToken& advanceToken(bool keep = false);
   const tToken& peek() { return advanceToken(true); }
@@ -67,6 +72,7 @@ class tParseContext : public tCursor {
  private:
   void countConsumedText();
 
+  const tPass pass;
   const char16_t* textStart;
 };
 

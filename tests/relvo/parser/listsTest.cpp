@@ -1,5 +1,6 @@
 // Terminals, relay lists and connection lists.
 #include "notation.h"
+#include "support/allocations.h"
 
 namespace nRELVO100 {
 namespace {
@@ -123,8 +124,14 @@ TEST(Range, IsCheckedBeforeItIsCounted) {
                                        {"k1:" + digits, "-200208 '" + digits + "' 1:4"},
                                        {"k" + digits + ":1", "-200058@2746 'k" + digits + "' 29=27 1:1"},
                                        {"k4294967296:1" + digits, "-200058@2788 '1" + digits + "' 29=27 1:1"},
-                                       {"k, k1:4194304", "-50352"},
                                    });
+}
+
+TEST(Lists, RefuseTooManyActionsBeforeMakingThem) {
+  const tAllocationWatch watch;
+  check(relays(tParser::kOpen, 1), {{"/D/k, k1:4194304", "-50352"}, {"/D/k1:4194304, /E/k", "-50352"}});
+  check(connections(), {{"/D/ch0:2000000000->com", "-50352"}, {"/D/a1:2097152->b, c->d", "-50352"}});
+  EXPECT_LT(watch.largest, 100'000u);
 }
 
 TEST(ConnectionList, GivesPathsRoutesAndSeparators) {
@@ -167,7 +174,6 @@ TEST(ConnectionList, SaysWhatIsWrongAndWhere) {
                            {"/Dev1/a0:2->b && c", "-200054@4464 1:14"},
                            {"/Dev1/a0:2->b;", "-200054@4464 1:14"},
                            {"[/Dev1/a0:2->b]", "-200060 1:15"},
-                           {"/Dev1/ch0:2000000000->com", "-50352"},
                        });
 }
 

@@ -158,7 +158,11 @@ TEST(ScanList, RefusesTooManyActionsBeforeMakingThem) {
     const tAllocationWatch watch;
     check(scan(mode), {
                           {"/D/ch0:2000000000->com;", "-50352"},
-                          {"/D/ch0:1400000->com;", "-50352"},
+                          {"/D/ch1:1398102->com;", "-50352"},
+                          {"/D/a1:700000->b; c1:700000->d;", "-50352"},
+                          {"/D/a->b <REPEAT 1398102>;", "-50352"},
+                          {"/D/a1:2000->b <repeat 700>;", "-50352"},
+                          {"/D/a->b <repeat 700000>; c->d & /E/e->f <repeat 420000>;", "-50352"},
                           {"/D/a->b <repeat 2000000000>;", "-50352"},
                           {"/D/a->b <repeat 18446744073709551617>;", "-50352"},
                           {"/D/a->b & /E/c->d <repeat 2000000000>;", "-50352"},

@@ -27,7 +27,8 @@ class PLATFORM_API tSharedFile {
   void unlock();
 
   // Maps the start of the file, which grows if it is shorter, until this object goes. Once only; null on a failure.
-  void* map(std::size_t size);
+  // On Windows, a name makes it a named file mapping, scoped to this file.
+  void* map(std::size_t size, const char* name = nullptr);
 
  private:
   static constexpr std::intptr_t kClosed = -1;
@@ -36,7 +37,7 @@ class PLATFORM_API tSharedFile {
 
   std::intptr_t file = kClosed;
   void* view = nullptr;
-  std::size_t viewSize = 0;
+  std::uintptr_t mapping = 0;  // what ending the view takes: its size on POSIX, a handle on Windows
 };
 
 }  // namespace nOS

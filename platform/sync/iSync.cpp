@@ -4,18 +4,19 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/os/namedMutexes.h"
 #include "platform/os/tRecursiveMutex.h"
 #include "platform/status/guarded.h"
-#include "platform/sync/namedFiles.h"
+#include "platform/sync/namedObjects.h"
 
 using nQVTRAK100::tStatus2;
 
 namespace {
 
-// A named mutex has a file too, whose lock keeps other processes out and ends with a holder that is killed.
+// One mutex keeps other threads out and, where there is a name, a second one other processes.
 class tMutex : public iSync {
  public:
-  explicit tMutex(std::unique_ptr<nOS::tSharedFile> file) : file(std::move(file)) {}
+  explicit tMutex(std::unique_ptr<nOS::iNamedMutex> named) : named(std::move(named)) {}
 
   void acquire(u32 timeoutInMilliseconds, tStatus2& status) override {
     if (status.isFatal()) return;
@@ -32,22 +33,18 @@ class tMutex : public iSync {
     if (owner != std::this_thread::get_id()) return status.setCode(kStatusNotLockOwner);
     if (--depth == 0) {
       owner = std::thread::id();
-      if (file) file->unlock();
+      if (named) named->unlock();
     }
     mutex.unlock();
   }
 
  private:
-  static constexpr auto kExclusive = nOS::tSharedFile::tLockKind::kExclusive;
-
   bool lock() {
     mutex.lock();
-    return addFileLock([&] { return file->lock(kExclusive); });
+    return addNamedLock(&nOS::iNamedMutex::lock);
   }
 
-  bool tryLock() {
-    return mutex.try_lock() && addFileLock([&] { return file->tryLock(kExclusive); });
-  }
+  bool tryLock() { return mutex.try_lock() && addNamedLock(&nOS::iNamedMutex::tryLock); }
 
   // Neither a critical section nor a file lock has a timed wait.
   bool lockWithin(u32 milliseconds) {
@@ -59,15 +56,14 @@ class tMutex : public iSync {
     return true;
   }
 
-  // With the mutex held, which is given back when the file's lock cannot be had.
-  template <typename tLockFile>
-  bool addFileLock(tLockFile lockFile) {
-    if (!file || depth > 0 || lockFile()) return true;
+  // With the mutex held, which is given back when the named one cannot be had.
+  bool addNamedLock(bool (nOS::iNamedMutex::*take)()) {
+    if (!named || depth > 0 || (*named.*take)()) return true;
     mutex.unlock();
     return false;
   }
 
-  const std::unique_ptr<nOS::tSharedFile> file;
+  const std::unique_ptr<nOS::iNamedMutex> named;
   nOS::tRecursiveMutex mutex;
   std::atomic<std::thread::id> owner;
   u32 depth = 0;
@@ -76,8 +72,9 @@ class tMutex : public iSync {
 }  // namespace
 
 iSync* syncOpen(const iSync::tParam& parameters, tStatus2& status) {
-  auto file = parameters.name ? openNamedFile(parameters.name, ".mutex", status) : nullptr;
-  return guarded(status, [&]() -> iSync* { return new tMutex(std::move(file)); });
+  const auto open = [&](const std::string& folder) { return nOS::openNamedMutex(folder, parameters.name); };
+  auto named = parameters.name ? openNamedObject(status, open) : nullptr;
+  return guarded(status, [&]() -> iSync* { return new tMutex(std::move(named)); });
 }
 
 void syncClose(iSync* sync) { delete sync; }

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "platform/sync/namedFiles.h"
+#include "platform/os/namedMutexes.h"
+#include "platform/sync/namedObjects.h"
 
 using nQVTRAK100::tStatus2;
 using enum nOS::tSharedFile::tLockKind;
@@ -10,16 +11,19 @@ using enum nOS::tSharedFile::tLockKind;
 // Every reference holds a shared lock on the file, so whoever can lock it alone has found only what earlier users left.
 // The gate keeps other openers out between that test and the new reference's own lock.
 void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size, u32 flags, tStatus2& status) {
-  const auto gate = openNamedFile(name, ".gate", status);
-  auto opened = openNamedFile(name, ".memory", status);
+  const auto gate = openNamedObject(
+      status, [&](const std::string& folder) { return nOS::openNamedMutex(folder, std::string(name) + ".gate"); });
+  auto opened = openNamedObject(status, [&](const std::string& folder) {
+    return std::make_unique<nOS::tSharedFile>(folder, std::string(name) + ".memory");
+  });
   if (status.isFatal()) return;
-  if (!gate->lock(kExclusive)) return status.setCode(kStatusNamedObjectUnavailable);
+  if (!opened->isOpen() || !gate->lock()) return status.setCode(kStatusNamedObjectUnavailable);
 
   const bool isNew = opened->tryLock(kExclusive);
   if (isNew) opened->unlock();
   if (isNew != (flags == kCreateNew)) return status.setCode(isNew ? kStatusNoSuchMemory : kStatusAlreadyExists);
 
-  void* const address = opened->lock(kShared) ? opened->map(size) : nullptr;
+  void* const address = guarded(status, [&] { return opened->lock(kShared) ? opened->map(size, name) : nullptr; });
   if (!address) return status.setCode(kStatusNamedObjectUnavailable);
   if (isNew) std::memset(address, 0, size);
   file = std::move(opened);

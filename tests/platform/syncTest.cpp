@@ -91,6 +91,10 @@ TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
 }
 
 TEST_F(NamedObjects, NamesAreScopedToThePlatformDirectory) {
+  const tScopedVariable respelled(nOS::kPlatformDirectoryVariable, (directory.path() / "run" / "..").string().c_str());
+  EXPECT_EQ(tryFromAnotherThread(*tSyncHandle(syncOpen({.name = "Mutex"}, status))), kStatusTimedOut);
+  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), kStatusAlreadyExists);
+
   const tTemporaryDirectory other;
   const tScopedVariable moved(nOS::kPlatformDirectoryVariable, other.path().string().c_str());
   EXPECT_EQ(tryFromAnotherThread(*tSyncHandle(syncOpen({.name = "Mutex"}, status))), 0);

@@ -19,7 +19,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 }
 
 tSharedFile::~tSharedFile() {
-  if (view) munmap(view, viewSize);
+  if (view) munmap(view, mapping);
   if (isOpen()) close(file);
 }
 
@@ -34,11 +34,11 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
 void tSharedFile::unlock() { flock(file, LOCK_UN); }
 
 // With the room allocated now, a full disk is a failure here and not a signal at the first write.
-void* tSharedFile::map(std::size_t size) {
+void* tSharedFile::map(std::size_t size, const char*) {
   if (posix_fallocate(file, 0, size) != 0) return nullptr;
   void* const address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
   if (address == MAP_FAILED) return nullptr;
-  viewSize = size;
+  mapping = size;
   return view = address;
 }
 

@@ -1,8 +1,7 @@
 #include "platform/os/tSharedFile.h"
 
-#include <windows.h>
-
 #include "platform/os/files.h"
+#include "platform/os/windows/kernelObjects.h"
 
 namespace nOS {
 namespace {
@@ -29,6 +28,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 // Closing alone may leave the lock in place for a while.
 tSharedFile::~tSharedFile() {
   if (view) UnmapViewOfFile(view);
+  if (mapping) CloseHandle(asHandle(mapping));
   if (!isOpen()) return;
   unlock();
   CloseHandle(asHandle(file));
@@ -46,13 +46,17 @@ void tSharedFile::unlock() {
   UnlockFileEx(asHandle(file), 0, 1, 0, &position);
 }
 
-void* tSharedFile::map(std::size_t size) {
-  const HANDLE mapping = CreateFileMappingA(asHandle(file), nullptr, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
-                                            static_cast<DWORD>(size), nullptr);
-  if (!mapping) return nullptr;
-  viewSize = size;
-  view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
-  CloseHandle(mapping);
+// Creating a mapping with a global name takes a privilege that ordinary accounts lack. So each logon session has a
+// mapping of its own, and the file behind them is what makes them one memory for the whole machine.
+void* tSharedFile::map(std::size_t size, const char* name) {
+  const auto create = [&](SECURITY_ATTRIBUTES* attributes, const char* fullName) {
+    return CreateFileMappingA(asHandle(file), attributes, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
+                              static_cast<DWORD>(size), fullName);
+  };
+  tHandle created = name ? createNamedObject("Local", asHandle(file), name, create) : tHandle(create(nullptr, nullptr));
+  if (!created) return nullptr;
+  view = MapViewOfFile(created.get(), FILE_MAP_WRITE, 0, 0, size);
+  mapping = reinterpret_cast<std::uintptr_t>(created.release());
   return view;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace nOS {
+
+// Keeps out every other process of the machine that has opened the same name in the same folder. A holder that ends,
+// however that happens, lets go of it. One thread at a time may use an object, and the one that locked it unlocks it.
+class iNamedMutex {
+ public:
+  virtual ~iNamedMutex() = default;  // unlocks
+
+  // Only for an object that does not hold the mutex.
+  virtual bool lock() = 0;
+  virtual bool tryLock() = 0;
+
+  virtual void unlock() = 0;
+};
+
+// Creates the folder where it is missing. Null on a failure.
+std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name);
+
+}  // namespace nOS

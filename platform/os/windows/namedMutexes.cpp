@@ -1,0 +1,56 @@
+#include "platform/os/namedMutexes.h"
+
+#include "platform/os/files.h"
+#include "platform/os/windows/kernelObjects.h"
+
+namespace nOS {
+namespace {
+
+class tKernelMutex : public iNamedMutex {
+ public:
+  explicit tKernelMutex(tHandle mutex) : mutex(std::move(mutex)) {}
+  ~tKernelMutex() override {
+    if (held) ReleaseMutex(mutex.get());
+  }
+
+  bool lock() override { return lockWithin(INFINITE); }
+  bool tryLock() override { return lockWithin(0); }
+
+  void unlock() override {
+    held = false;
+    ReleaseMutex(mutex.get());
+  }
+
+ private:
+  // A mutex whose holder ended is handed on as abandoned, and is ours all the same.
+  bool lockWithin(DWORD milliseconds) {
+    const DWORD outcome = WaitForSingleObject(mutex.get(), milliseconds);
+    held = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
+    return held;
+  }
+
+  const tHandle mutex;
+  bool held = false;
+};
+
+tHandle openFolder(const std::string& path) {
+  CreateDirectoryA(path.c_str(), nullptr);
+  const HANDLE folder =
+      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return tHandle(folder == INVALID_HANDLE_VALUE ? nullptr : folder);
+}
+
+}  // namespace
+
+std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name) {
+  const tHandle scope = openFolder(toNativePath(folder));
+  if (!scope) return nullptr;
+  tHandle mutex = createNamedObject("Global", scope.get(), name, [](auto* attributes, const char* fullName) {
+    return CreateMutexA(attributes, FALSE, fullName);
+  });
+  if (!mutex) return nullptr;
+  return std::make_unique<tKernelMutex>(std::move(mutex));
+}
+
+}  // namespace nOS

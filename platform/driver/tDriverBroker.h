@@ -54,4 +54,12 @@ class PLATFORM_API tDriverBroker {
   static void stopAllDrivers(tStatus2& status);
 };
 
+// The deleter of a client whose owner has no status to report to.
+struct tClientDestroyer {
+  void operator()(nQVVANT100::tObject* client) const {
+    tStatus2 dropped;
+    tDriverBroker::destroyDriverClient(client, dropped);
+  }
+};
+
 }  // namespace nQVBROD120

@@ -16,15 +16,8 @@ using nStore::tContent;
 using nStore::tContentPtr;
 using nStore::tRecord;
 
-struct tClientDestroyer {
-  void operator()(nQVVANT100::tObject* client) const {
-    tStatus2 dropped;
-    tDriverBroker::destroyDriverClient(client, dropped);
-  }
-};
-
 struct tCarrier {
-  std::unique_ptr<nQVVANT100::tObject, tClientDestroyer> client;
+  std::unique_ptr<nQVVANT100::tObject, nQVBROD120::tClientDestroyer> client;
   iDeviceConfigurationSynchronizer* synchronizer = nullptr;
 };
 

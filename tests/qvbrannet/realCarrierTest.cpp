@@ -113,7 +113,15 @@ TEST_F(RealCarrier, DoesNotStartOnADamagedConfigurationFile) {
     EXPECT_EQ(tSession("Rig").opened, tOutcome(-201166, 501));
   }
   rack.write(kFile, whole);
-  EXPECT_EQ(tSession("Rig").opened, tOutcome(0, 11));
+  const tSession session("Rig");
+  EXPECT_EQ(session.opened, tOutcome(0, 11));
+
+  // A carrier that cannot be asked has no line to offer.
+  library.stopDrivers();
+  rack.write(kFile, "");
+  u32 reservable = 1;
+  EXPECT_EQ(API(IsAnalogBusLineReservable)(session, 1, 0, 1, &reservable), -201166);
+  EXPECT_EQ(reservable, 0u);
 }
 
 }  // namespace

@@ -93,25 +93,24 @@ void tBrannetConfig::isIntegratedRelayTestPathDetected(u32* detected, tStatus2& 
 
 // The analog bus
 
-u32 tBrannetConfig::controlAnalogBusLine(u32 line, u32 a, u32 b, tCarrierCode code, tStatus2& status) {
-  u32 answer = 0;
+void tBrannetConfig::controlAnalogBusLine(u32 line, u32 a, u32 b, tCarrierCode code, u32* answer, tStatus2& status) {
   whenWritable(status, [&] {
-    if (checkInRange(line, status)) answer = proxy.analogBusLineControl(line, a, b, code, status);
+    if (!checkInRange(line, status)) return;
+    const u32 reply = proxy.analogBusLineControl(line, a, b, code, status);
+    if (answer) *answer = reply;
   });
-  return answer;
 }
 
 void tBrannetConfig::reserveAnalogBusLine(u32 line, u32 a, u32 b, tStatus2& status) {
-  controlAnalogBusLine(line, a, b, kCarrierReserveLine, status);
+  controlAnalogBusLine(line, a, b, kCarrierReserveLine, nullptr, status);
 }
 
 void tBrannetConfig::unreserveAnalogBusLine(u32 line, u32 a, tStatus2& status) {
-  controlAnalogBusLine(line, a, kBrannetNone, kCarrierUnreserveLine, status);
+  controlAnalogBusLine(line, a, kBrannetNone, kCarrierUnreserveLine, nullptr, status);
 }
 
 void tBrannetConfig::isAnalogBusLineReservable(u32 line, u32 a, u32 b, u32& reservable, tStatus2& status) {
-  const u32 answer = controlAnalogBusLine(line, a, b, kCarrierIsLineReservable, status);
-  if (status.isNotFatal()) reservable = answer;
+  controlAnalogBusLine(line, a, b, kCarrierIsLineReservable, &reservable, status);
 }
 
 // Devices

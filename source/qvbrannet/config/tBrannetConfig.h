@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver/tDriverBroker.h"
 #include "platform/sync/iSync.h"
 #include "qvbrannet/caps/tCapabilities.h"
 #include "qvbrannet/driver/tCarrierDriverClient.h"
@@ -48,10 +49,6 @@ class tBrannetConfig {
   void getAttributeString(u32 scope, u32 index, u32 id, std::string& text, tStatus2& status);
 
  private:
-  struct tClientDestroyer {
-    void operator()(nQVVANT100::tObject* client) const;
-  };
-
   static constexpr tFailure kNotReady{kStatusCarrierCannotHandle, kSessionUnit, 739};
   static constexpr tFailure kReadOnly{kStatusReadOnlySession, kSessionUnit, 748};
 
@@ -78,7 +75,7 @@ class tBrannetConfig {
   }
 
   bool checkInRange(u32 slot, tStatus2& status) const;
-  u32 controlAnalogBusLine(u32 line, u32 a, u32 b, tCarrierCode code, tStatus2& status);
+  void controlAnalogBusLine(u32 line, u32 a, u32 b, tCarrierCode code, u32* answer, tStatus2& status);
   tCardInfoMap collectFreeCards(std::span<const u32> slots, u32& result, tStatus2& status) const;
   void addDevice(const tCardInfoMap& deviceCards, tName& name, u32& result, tStatus2& status);
 
@@ -99,7 +96,7 @@ class tBrannetConfig {
 
   const nQVVANT100::tGUID carrier;
   const u32 mode;
-  std::unique_ptr<tCarrierDriverClient, tClientDestroyer> client;
+  std::unique_ptr<tCarrierDriverClient, nQVBROD120::tClientDestroyer> client;
   tCarrierDriverProxy proxy;
   tDeviceConfigurationSynchronizer synchronizer;
   tCarrierInfo carrierInfo;

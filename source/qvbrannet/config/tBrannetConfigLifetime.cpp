@@ -81,18 +81,13 @@ tBrannetConfig::tBrannetConfig(const tName& resourceName, const std::string& hos
 }
 
 void tBrannetConfig::createClient(const std::string& host, tStatus2& status) {
-  std::unique_ptr<nQVVANT100::tObject, tClientDestroyer> created(
+  std::unique_ptr<nQVVANT100::tObject, nQVBROD120::tClientDestroyer> created(
       isHostLocal(host, status)
           ? tDriverBroker::createDriverClient(carrier, host, status)
           : tDriverBroker::createDriverClient(carrier, host, kRemoteTimeoutInMilliseconds, status));
   client.reset(nQVVANT100::objectCast<tCarrierDriverClient>(created.get()));
   if (!client) return status.setCode(kStatusWrongClass);
   created.release();
-}
-
-void tBrannetConfig::tClientDestroyer::operator()(nQVVANT100::tObject* client) const {
-  tStatus2 dropped;
-  tDriverBroker::destroyDriverClient(client, dropped);
 }
 
 }  // namespace nQVBRANNET100

@@ -16,15 +16,17 @@ class PLATFORM_API iDeviceSpecificStorageStateCheck : public virtual nQVVANT100:
                                tStatus2& status) = 0;
 };
 
-// Asked of a carrier's driver client, and called with no lock of the store held.
+// Asked of a carrier's driver client.
 class PLATFORM_API iDeviceConfigurationSynchronizer : public virtual nQVVANT100::tObject {
   OBJECT_CLASS(iDeviceConfigurationSynchronizer)
 
  public:
-  // Gives the carrier the devices that the session's store holds for it.
+  // Gives the carrier the devices that the session's store holds for it. A commit calls this, with no lock of the
+  // store held.
   virtual void synchronizeCarrier(iStorageSession* session, tStatus2& status) = 0;
 
-  // Derives the stored devices anew from the cards that are present.
+  // Derives the stored devices anew from the cards that are present. For the owner of a writer: a commit stores the
+  // devices as they were edited, and never calls this.
   virtual void reconcileStoredDevices(tStorageSessionWriterWithLock& writer, tStatus2& status) = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "cfg/tCFGHandler.h"
 
-#include <limits>
-
 #include "common/status.h"
 #include "common/stringConversions.h"
 #include "platform/os/files.h"
@@ -26,6 +24,7 @@ constexpr u32 kHighestSecondVersion = 1;
 
 constexpr u32 markerOf(u32 word) { return word >> 16; }
 constexpr u32 versionOf(u32 word) { return word & 0xFFFFF; }
+constexpr bool isKnownWord8(u32 word) { return word == 256 || word == 512 || word == 768; }
 
 nOS::tFile openFile(const tName& path, tStatus2& status) {
   std::string narrow;
@@ -53,16 +52,15 @@ tCFGHandler::tHeader readHeader(std::FILE* file, tStatus2& status) {
   }
   if (version >= kFirstVersionWithNineWords) {
     for (u32* word : {&header.word5, &header.word6, &header.word7, &header.word8}) *word = readWord();
-    if (header.word8 != 256 && header.word8 != 512 && header.word8 != 768) header.word8 = 0;
+    if (!isKnownWord8(header.word8)) header.word8 = 0;
   }
   return header;
 }
 
-// False unless all of the payload lies inside the file, and inside the 2 GiB that a seek reaches on every system.
+// False unless all of the payload lies inside the file.
 bool seekPayload(std::FILE* file, const tCFGHandler::tHeader& header) {
   const i64 end = i64{header.payloadOffset} + header.payloadLength;
-  return end <= std::numeric_limits<i32>::max() && std::fseek(file, 0, SEEK_END) == 0 && end <= std::ftell(file) &&
-         std::fseek(file, static_cast<long>(header.payloadOffset), SEEK_SET) == 0;
+  return nOS::seek(file, 0, SEEK_END) && end <= nOS::tell(file) && nOS::seek(file, header.payloadOffset, SEEK_SET);
 }
 
 }  // namespace

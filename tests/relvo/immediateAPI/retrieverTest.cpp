@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <functional>
-#include <latch>
+#include <future>
 #include <thread>
 
 #include "platform/driver/tDriverBroker.h"
@@ -164,19 +164,20 @@ TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryLeavesTheDeviceUsable) {
 
 TEST_F(Retriever, ThreadsWaitForTheOneClientOfTheirDeviceAndForNoOther) {
   const tGUID slowDevice = tRack::guidOf(u"A");
-  std::latch creationBegan(1);
-  std::latch otherDeviceAnswered(1);
+  // Not std::latch, which can lose a wake-up with MinGW-w64 GCC 12.
+  std::promise<void> creationBegan;
+  std::promise<void> otherDeviceAnswered;
   onInitialize = [&](const tGUID& device, tStatus2&) {
     if (device != slowDevice) return;
-    creationBegan.count_down();
-    otherDeviceAnswered.wait();
+    creationBegan.set_value();
+    otherDeviceAnswered.get_future().wait();
   };
 
   std::vector<std::jthread> threads;
   for (int i = 0; i < 7; ++i) threads.emplace_back([&] { EXPECT_THAT(ask(u"A"), ReachedTheClient()); });
-  creationBegan.wait();
+  creationBegan.get_future().wait();
   EXPECT_THAT(ask(u"B"), ReachedTheClient());
-  otherDeviceAnswered.count_down();
+  otherDeviceAnswered.set_value();
   threads.clear();
   EXPECT_EQ(created, 2);
 }

@@ -84,4 +84,7 @@ class RELVOU_API tParser {
                                          tStatus2& status) const;
 };
 
+// Does nothing. For the actions as text, use tParser::getExpandedScanList.
+RELVOU_API void print(const tParser::tDeviceTerminalActions& group);
+
 }  // namespace nRELVO100

@@ -69,4 +69,6 @@ u32 tParser::terminalActionsContainerToScanList(const std::vector<tDeviceTermina
   return status.isNotFatal();
 }
 
+void print(const tParser::tDeviceTerminalActions&) {}
+
 }  // namespace nRELVO100

@@ -1,4 +1,5 @@
-// The table of card models. A new model also needs topology files: see simulator/rack/make_topologies.py.
+// The table of card models. A new model needs a row, its class in the list of buildCardCapabilities, and topology
+// files: see simulator/rack/make_topologies.py.
 
 #include "relvo/caps/cardModels.h"
 

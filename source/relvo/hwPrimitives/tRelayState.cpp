@@ -60,14 +60,15 @@ u32 tRelayState::setRelayByName(const tName& name, u32 close, const tRelayNamesA
 }
 
 void tRelayState::setBank(u32 bank, u32 values, tStatus2& status) {
-  for (const auto& [index, relay] : bankOrEmpty(bank).relays)
-    setRelay(bank, index, bitOf(values, index), false, status);
+  for (const auto& [index, relay] : bankOrEmpty(bank).relays) {
+    setRelay(bank, index, bitOf(values, index), /*counted=*/0, status);
+  }
 }
 
 void tRelayState::setBankCounted(u32 bank, u32 values, u32 mask, tStatus2& status) {
   if (!relayClosedCounting) return kClosuresNotCounted.record(status);
   for (const auto& [index, relay] : bankOrEmpty(bank).relays) {
-    if (bitOf(mask, index)) setRelay(bank, index, bitOf(values, index), true, status);
+    if (bitOf(mask, index)) setRelay(bank, index, bitOf(values, index), /*counted=*/1, status);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "common/ascii.h"
 #include "common/status.h"
 #include "common/stringConversions.h"
+#include "common/tWideStringTokenizer.h"
 
 namespace nRELVO100 {
 namespace {

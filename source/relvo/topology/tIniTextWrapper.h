@@ -8,7 +8,6 @@
 
 #include "common/iniFile.h"
 #include "common/names.h"
-#include "common/tWideStringTokenizer.h"
 
 namespace nRELVO100 {
 

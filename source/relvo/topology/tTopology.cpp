@@ -3,6 +3,7 @@
 #include "relvo/topology/tTopology.h"
 
 #include "common/stringConversions.h"
+#include "common/tWideStringTokenizer.h"
 #include "platform/os/environment.h"
 #include "relvo/topology/tIniTextWrapper.h"
 #include "relvo/topology/tNaturalOrderSorter.h"

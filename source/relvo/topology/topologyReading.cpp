@@ -2,6 +2,7 @@
 
 #include "common/stringConversions.h"
 #include "common/tCriticalSection.h"
+#include "common/tWideStringTokenizer.h"
 #include "relvo/connectionState/tSwitchState.h"
 #include "relvo/topology/tIniTextWrapper.h"
 #include "relvo/topology/tTopology.h"
@@ -170,6 +171,7 @@ void tFileReader::readRoutingChannels() {
 
 void tFileReader::buildRelayState() { relayState.addRelays(relays, status); }
 
+// Not setRelayByName, whose lookup reports an unknown relay from another site.
 void tFileReader::closeInitialRelays() {
   forEach(splitItems(textOf(kInitialState, "Close", tIniTextWrapper::kOptional)), [&](const tName& name) {
     const u32 id = relays.getRelayInformationRef(name, status).relayID;

@@ -70,6 +70,22 @@ void wideToNarrowDefault(std::u16string_view wide, std::string& narrow, tStatus2
 
 }  // namespace nQVRUNE
 
-void nRELVO100::widenNarrowString(std::string_view narrow, tName& wide, tStatus2& status) {
+namespace nRELVO100 {
+
+tName widened(std::string_view narrow, tStatus2& status) {
+  tName wide;
+  nQVRUNE::narrowToWideDefault(narrow, wide, status);
+  return wide;
+}
+
+std::string narrowed(std::u16string_view wide, tStatus2& status) {
+  std::string narrow;
+  nQVRUNE::wideToNarrowDefault(wide, narrow, status);
+  return narrow;
+}
+
+void widenNarrowString(std::string_view narrow, tName& wide, tStatus2& status) {
   guardedAt(kNoMemoryToWidenPlainly, status, [&] { wide = std::u16string(narrow.begin(), narrow.end()); });
 }
+
+}  // namespace nRELVO100

@@ -23,6 +23,10 @@ void wideToNarrowDefault(std::u16string_view wide, std::string& narrow, tStatus2
 
 namespace nRELVO100 {
 
+// The conversions in the system's code page, as expressions. Empty after a failure.
+tName widened(std::string_view narrow, tStatus2& status);
+std::string narrowed(std::u16string_view wide, tStatus2& status);
+
 // One unit a byte, with no code page: for ASCII text.
 void widenNarrowString(std::string_view narrow, tName& wide, tStatus2& status);
 

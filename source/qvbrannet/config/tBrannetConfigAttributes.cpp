@@ -22,12 +22,6 @@ constexpr tFailure kUnknownCardU32{kStatusUnknownAttribute, kSessionUnit, 1159};
 constexpr tFailure kUnknownCardArray{kStatusUnknownAttribute, kSessionUnit, 1179};
 constexpr tFailure kUnknownCardString{kStatusUnknownAttribute, kSessionUnit, 1211};
 
-std::string narrowed(const tName& wide, tStatus2& status) {
-  std::string narrow;
-  nQVRUNE::wideToNarrowDefault(wide, narrow, status);
-  return narrow;
-}
-
 }  // namespace
 
 template <typename tOfCarrier, typename tOfDevice, typename tOfCard>
@@ -145,7 +139,7 @@ std::string tBrannetConfig::getCarrierAttributeString(u32 id, tStatus2& status) 
     case kBrannetCarrierName: sandbox->getSourceObjectName(carrier, text, status); break;
     default: kUnknownCarrierString.record(status);
   }
-  return narrowed(text, status);
+  return nRELVO100::narrowed(text, status);
 }
 
 tName tBrannetConfig::getCarrierObjectNames(tStatus2& status) {
@@ -173,7 +167,7 @@ std::string tBrannetConfig::getDeviceAttributeString(const tDeviceInfo& device, 
       break;
     default: kUnknownDeviceString.record(status);
   }
-  return narrowed(text, status);
+  return nRELVO100::narrowed(text, status);
 }
 
 std::string tBrannetConfig::getCardAttributeString(const tCardInfo& card, u32 id, tStatus2& status) {
@@ -183,7 +177,7 @@ std::string tBrannetConfig::getCardAttributeString(const tCardInfo& card, u32 id
     case kBrannetCardValue30203: return proxy.getBytes(card.slot, status);
     default: kUnknownCardString.record(status);
   }
-  return narrowed(text, status);
+  return nRELVO100::narrowed(text, status);
 }
 
 }  // namespace nQVBRANNET100

@@ -20,11 +20,7 @@ constexpr tFailure kNoTopology{kStatusMissingValue, kImmediateUnit, 2587};
 constexpr tFailure kUnknownString{kStatusCannotHandle, kImmediateUnit, __LINE__};
 
 // Null is empty.
-tName widen(const char* text, tStatus2& status) {
-  tName wide;
-  if (text) nQVRUNE::narrowToWideDefault(text, wide, status);
-  return wide;
-}
+tName widen(const char* text, tStatus2& status) { return widened(text ? text : "", status); }
 
 tName widenDevice(const char* device, tStatus2& status) {
   if (!device) kNoDevice.record(status);

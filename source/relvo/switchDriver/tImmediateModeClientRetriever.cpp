@@ -22,12 +22,6 @@ constexpr u32 kLineOfUnusableClient = 278;
 
 constexpr char kLoopbackAddress[] = "127.0.0.1";
 
-tName widen(const std::string& system, tStatus2& status) {
-  tName wide;
-  nQVRUNE::narrowToWideDefault(system, wide, status);
-  return wide;
-}
-
 void destroy(nQVVANT100::tObject* driverClient) {
   tStatus2 dropped;
   tDriverBroker::destroyDriverClient(driverClient, dropped);
@@ -44,7 +38,7 @@ tImmediateModeClientRetriever::~tImmediateModeClientRetriever() {
 tYZGUID tImmediateModeClientRetriever::getDeviceGuidByDeviceName(const std::string& system, const tName& device,
                                                                  tStatus2& status) {
   return guarded(status, [&]() -> tYZGUID {
-    const auto* const configuration = nQVSTOVAI100::getHOLConfigInstance(widen(system, status), status);
+    const auto* const configuration = nQVSTOVAI100::getHOLConfigInstance(widened(system, status), status);
     if (status.isFatal()) return {};
 
     // Held over the question to the configuration too, or an answer from before a change could be kept after it.
@@ -117,7 +111,7 @@ void tImmediateModeClientRetriever::checkDeviceHasDriverClient(const std::string
 
   tStatus2 own;
   const bool hasNoClient = guarded(own, [&] {
-    const tURL url(widen(system, own), own);
+    const tURL url(widened(system, own), own);
     const tScopedStorageSession session(url, own);
     const tYZGUID model = tStorageSessionReaderWithLock(session.get(), own).getClassIDForObject(guid, own);
     return tCapabilitiesAccessor::getClassStringAttribute(url, model, kAttributeClientClassName, own).empty() &&

@@ -201,9 +201,7 @@ void tFileReader::resetConnections() {
 tName tFileReader::textOf(std::string_view section, std::string_view key, bool optional) {
   std::string narrow;
   file.getString(section, key, optional, narrow, status);
-  tName text;
-  nQVRUNE::narrowToWideDefault(narrow, text, status);
-  return text;
+  return widened(narrow, status);
 }
 
 u32 tFileReader::optionOf(std::string_view key) {

@@ -56,18 +56,6 @@ nOS::tTaskText adoptText(char16_t* text) { return nOS::tTaskText(text); }
 
 tName toName(const nOS::tTaskText& text) { return text ? text.get() : u""; }
 
-std::string narrow(const tName& wide, tStatus2& status) {
-  std::string text;
-  nQVRUNE::wideToNarrowDefault(wide, text, status);
-  return text;
-}
-
-tName widen(const std::string& text, tStatus2& status) {
-  tName wide;
-  nQVRUNE::narrowToWideDefault(text, wide, status);
-  return wide;
-}
-
 // Empty unless every element could be converted.
 template <typename tElements, typename tConvert>
 auto convertEach(const tElements& elements, tConvert convert, tStatus2& status) {
@@ -182,7 +170,7 @@ tName tVRXObject::getStringProperty(u32 id, tStatus2& status) const {
 }
 
 std::string tVRXObject::getNarrowStringProperty(u32 id, tStatus2& status) const {
-  return narrow(getStringProperty(id, status), status);
+  return narrowed(getStringProperty(id, status), status);
 }
 
 std::vector<i32> tVRXObject::getI32ArrayProperty(u32 id, tStatus2& status) const {
@@ -204,7 +192,7 @@ tNames tVRXObject::getStringArrayProperty(u32 id, tStatus2& status) const {
 }
 
 std::vector<std::string> tVRXObject::getNarrowStringArrayProperty(u32 id, tStatus2& status) const {
-  return convertEach(getStringArrayProperty(id, status), narrow, status);
+  return convertEach(getStringArrayProperty(id, status), narrowed, status);
 }
 
 void tVRXObject::setU32Property(u32 id, u32 value, tStatus2& status) {
@@ -229,7 +217,7 @@ void tVRXObject::setStringProperty(u32 id, const tName& value, tStatus2& status)
 }
 
 void tVRXObject::setNarrowStringProperty(u32 id, const std::string& value, tStatus2& status) {
-  setStringProperty(id, widen(value, status), status);
+  setStringProperty(id, widened(value, status), status);
 }
 
 void tVRXObject::setF64ArrayProperty(u32 id, const std::vector<f64>& values, tStatus2& status) {
@@ -243,7 +231,7 @@ void tVRXObject::setStringArrayProperty(u32 id, const tNames& values, tStatus2& 
 }
 
 void tVRXObject::setNarrowStringArrayProperty(u32 id, const std::vector<std::string>& values, tStatus2& status) {
-  setStringArrayProperty(id, convertEach(values, widen, status), status);
+  setStringArrayProperty(id, convertEach(values, widened, status), status);
 }
 
 }  // namespace nRELVO100

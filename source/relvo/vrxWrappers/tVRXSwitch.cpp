@@ -178,10 +178,7 @@ u32 tVRXSwitch::getModuleID(tStatus2& status) const {
 }
 
 std::string tVRXSwitch::getClassName(tAttributeID id, tStatus2& status) const {
-  const tName wide = tCapabilitiesAccessor::getClassStringAttribute({}, getClassGUID(status), id, status);
-  std::string name;
-  nQVRUNE::wideToNarrowDefault(wide, name, status);
-  return name;
+  return narrowed(tCapabilitiesAccessor::getClassStringAttribute({}, getClassGUID(status), id, status), status);
 }
 
 std::string tVRXSwitch::getIDriverClassName(tStatus2& status) const {

@@ -1,0 +1,34 @@
+# What `cmake --install` gives: the libraries, the public headers, the example rack and the CMake package.
+
+include(CMakePackageConfigHelpers)
+include(GNUInstallDirs)
+
+set(header_folder ${CMAKE_INSTALL_INCLUDEDIR}/relvou)
+set(package_folder ${CMAKE_INSTALL_LIBDIR}/cmake/relvou)
+set(rack_folder ${CMAKE_INSTALL_DATADIR}/relvou/rack)
+
+# The libraries look for each other side by side.
+if(WIN32)
+  set(library_folder ${CMAKE_INSTALL_BINDIR})
+else()
+  set(library_folder ${CMAKE_INSTALL_LIBDIR})
+endif()
+set(linked_libraries relvou relvou_platform gxrt)
+set(loaded_libraries relvou_simulator vrx vrxutils)
+set_target_properties(${linked_libraries} ${loaded_libraries} PROPERTIES INSTALL_RPATH $ORIGIN)
+set_target_properties(relvou_platform PROPERTIES EXPORT_NAME platform)
+target_compile_features(relvou_platform INTERFACE cxx_std_20)
+
+install(TARGETS ${linked_libraries} EXPORT relvou INCLUDES DESTINATION ${header_folder})
+install(TARGETS ${loaded_libraries} LIBRARY DESTINATION ${library_folder})
+install(DIRECTORY ${PROJECT_BINARY_DIR}/rack/ DESTINATION ${rack_folder})
+
+configure_file(cmake/InstallHeaders.cmake.in InstallHeaders.cmake @ONLY)
+install(SCRIPT ${PROJECT_BINARY_DIR}/InstallHeaders.cmake)
+
+configure_package_config_file(cmake/relvouConfig.cmake.in relvouConfig.cmake
+  INSTALL_DESTINATION ${package_folder} PATH_VARS rack_folder NO_SET_AND_CHECK_MACRO)
+write_basic_package_version_file(relvouConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+install(EXPORT relvou NAMESPACE relvou:: FILE relvouTargets.cmake DESTINATION ${package_folder})
+install(FILES ${PROJECT_BINARY_DIR}/relvouConfig.cmake ${PROJECT_BINARY_DIR}/relvouConfigVersion.cmake
+  DESTINATION ${package_folder})

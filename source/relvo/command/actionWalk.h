@@ -3,6 +3,7 @@
 
 #include "relvo/command/tActionTableSpecification.h"
 #include "relvo/connectionState/tSwitchState.h"
+#include "relvo/hwPrimitives/tRegisterBasedRelayState.h"
 
 namespace nRELVO100 {
 
@@ -11,8 +12,8 @@ struct tRelayMove {
   u32 id;
   bool close;
 
-  u32 bank() const { return id / 8; }
-  u32 index() const { return id % 8; }
+  u32 bank() const { return id / tRegisterBasedRelayState::kRelaysPerBank; }
+  u32 index() const { return id % tRegisterBasedRelayState::kRelaysPerBank; }
   u32 mask() const { return 1u << index(); }
 
   // The closed relays of the bank after this move.

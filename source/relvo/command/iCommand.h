@@ -35,7 +35,8 @@ class RELVOU_API iCommand : public virtual nQVVANT100::tObject {
                                     tStatus2& status) = 0;
 
   // Carries out the actions now. With counted closures a relay opens only when each of its closes has had its open.
-  // The result is 1 when the actions would exceed the relay drive limit; the words then undo each other.
+  // The result is 1 when the list ended at a close that exceeds the relay drive limit. Only the words of a CA2 encoder
+  // then undo each other: those of a CA3 or a Brannet encoder still hold that close.
   virtual u32 getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32 counted,
                                    tStatus2& status) = 0;
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "common/status.h"
 #include "platform/objects/registration.h"

@@ -27,7 +27,10 @@ class tWalkWithRollback final : public tCA2Walk {
   };
 
   void moveRelay(tRelayMove move, bool) override {
-    if (mode.latching) return void(writer.addRelayCommand(move));
+    if (mode.latching) {
+      writer.addRelayCommand(move);
+      return;
+    }
     remember(move);
     const std::size_t position = writer.addRelayCommand(move);
     if (relayWords.empty() || relayWords.back() != position) relayWords.push_back(position);

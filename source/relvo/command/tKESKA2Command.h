@@ -34,6 +34,9 @@ class RELVOU_API tKESKA2Command : public virtual iCommand {
   struct tEntry {
     enum tState { kOpened, kClosed, kUntouched };
 
+    // The channel is remembered until the next one closes.
+    void reset() { *this = {entryChannelId}; }
+
     u32 entryChannelId = 0;    // the channel relay, or "cjtemp", that it closed first
     bool pairPending = false;  // the second relay of a four-wire pair is awaited
     tState channelState = kUntouched;

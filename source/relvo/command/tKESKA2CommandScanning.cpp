@@ -18,9 +18,10 @@ constexpr tFailure kEmptyList{kStatusEmptyScanList, kUnit, __LINE__};
 constexpr tFailure kNotAMultiplexer{kStatusTopologyCannotScan, kUnit, __LINE__};
 
 constexpr u32 kChannelRelays = 32;
+constexpr u32 kFourWireChannels = kChannelRelays / 2;
 
 // The other relay of a four-wire pair.
-constexpr u32 partnerOf(u32 id) { return id < kChannelRelays / 2 ? id + kChannelRelays / 2 : id - kChannelRelays / 2; }
+constexpr u32 partnerOf(u32 id) { return id < kFourWireChannels ? id + kFourWireChannels : id - kFourWireChannels; }
 
 enum class tWiring { kOneWire, kTwoWire, kFourWire };
 
@@ -162,7 +163,7 @@ class tKESKA2Command::tScanner {
 
     if (topologyMode == tWiring::kFourWire && entry.pairPending) {
       if (id != partnerOf(entry.entryChannelId)) return fail(kStatusUnexpectedScanAction);
-      words.push_back(kScanFourWireChannel | id % (kChannelRelays / 2));
+      words.push_back(kScanFourWireChannel | id % kFourWireChannels);
       entry.pairPending = false;
     } else if (hasPartner(id)) {
       entry.pairPending = true;
@@ -238,7 +239,7 @@ class tKESKA2Command::tScanner {
     if (entry.pairPending) {
       // A pair that an earlier list left pending has no first relay in this one.
       if (position == 0 || idOf(*list[position - 1]) != partnerOf(id)) return fail(kStatusUnexpectedScanAction);
-      entry = {};
+      entry.reset();
       return endEntry();
     }
 
@@ -251,7 +252,7 @@ class tKESKA2Command::tScanner {
       entry.pairPending = true;
       return expect(next().type == tAction::kOpenRelay, tScanState::kChannelOpen);
     }
-    if (hasClosed) entry = {};
+    if (hasClosed) entry.reset();
     return endEntry();
   }
 

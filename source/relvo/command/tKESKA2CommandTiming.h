@@ -4,7 +4,7 @@
 
 namespace nRELVO100 {
 
-// The timing of KESKA2 hardware: only the words that wait or signal count.
+// The timing of KESKA2 hardware: only the words of a scan list count.
 class RELVOU_API tKESKA2CommandTiming : public virtual iCommandTiming {
   OBJECT_CLASS(tKESKA2CommandTiming, iCommandTiming)
 

@@ -174,6 +174,15 @@ TEST(KESKA2, AnUnfinishedEntryCarriesOverToTheNextList) {
   fourWire.status.clear();
   fourWire.scan("-19 &&");
   EXPECT_THAT(fourWire.status, HasCode(-223135));
+
+  // The pair that "-0" leaves pending is that of the last channel closed, so 16 does not complete it.
+  tModule halfOpened(k4Wire);
+  halfOpened.scan("+19 +3 sa wft -3 -19 &&");
+  halfOpened.scan("-0 &&");
+  halfOpened.status.clear();
+  halfOpened.words.clear();
+  EXPECT_EQ(halfOpened.scan("+16 sa wft"), "");
+  EXPECT_THAT(halfOpened.status, HasCode(-223135));
 }
 
 TEST(KESKA2, FillsTheActionTable) {

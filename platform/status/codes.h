@@ -33,5 +33,5 @@ enum tPlatformStatusCode : i32 {
   kStatusDeviceHasNoDriver = -88703,    // The store names no driver or no client class for the device.
   kStatusNoDriverSide = -88704,         // The platform directory names no driver-side library that loads.
   kStatusWrongClass = -89000,           // The object is not of the required class or interface.
-  kStatusValueOutOfRange = -200077,     // The value is outside the limits of the attribute.
+  kStatusValueOutOfRange = -200077,     // The value is not one that the attribute allows.
 };

@@ -14,11 +14,11 @@ using tVRXResult = i32;
 
 inline constexpr tVRXResult kVRXOk = 0;
 inline constexpr tVRXResult kVRXNoMore = 1;
-inline constexpr tVRXResult kVRXFailed = static_cast<i32>(0x80004005);
-inline constexpr tVRXResult kVRXNoSuchObject = static_cast<i32>(0x80040301);
-inline constexpr tVRXResult kVRXNotAnInstance = static_cast<i32>(0x80040303);
-inline constexpr tVRXResult kVRXNoSuchProperty = static_cast<i32>(0x80040309);
-inline constexpr tVRXResult kVRXInvalidArgument = static_cast<i32>(0x80070057);
+inline constexpr tVRXResult kVRXFailed = static_cast<i32>(0x80004005);           // No configuration was given.
+inline constexpr tVRXResult kVRXNoSuchObject = static_cast<i32>(0x80040301);     // No such class, or a deleted object.
+inline constexpr tVRXResult kVRXNotAnInstance = static_cast<i32>(0x80040303);    // No object has that GUID.
+inline constexpr tVRXResult kVRXNoSuchProperty = static_cast<i32>(0x80040309);   // No such property of that type.
+inline constexpr tVRXResult kVRXInvalidArgument = static_cast<i32>(0x80070057);  // A null or unusable argument.
 
 // Flags of vrxGetConfiguration. The store keeps no stale copies, so both ask for what it does anyway.
 inline constexpr u32 kVRXSharedConfiguration = 0x40;

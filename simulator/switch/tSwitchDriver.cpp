@@ -23,8 +23,8 @@ constexpr tFailure kNotInitialized{kStatusCannotHandle, kUnit, __LINE__};
 constexpr tFailure kRemoved{kStatusCardMissing, kUnit, __LINE__};
 constexpr tFailure kDisabled{kStatusDriverDisabled, kUnit, __LINE__};
 constexpr tFailure kRelaysDisagree{kStatusSelfTestFailed, kUnit, __LINE__};
-constexpr tFailure kUnknownUsage{kStatusInvalidAttributeValue, kUnit, __LINE__};
-constexpr tFailure kUnknownDriveLimit{kStatusInvalidAttributeValue, kUnit, __LINE__};
+constexpr tFailure kUnknownUsage{kStatusValueOutOfRange, kUnit, __LINE__};
+constexpr tFailure kUnknownDriveLimit{kStatusValueOutOfRange, kUnit, __LINE__};
 
 constexpr i32 kQuarterDegrees = 25 * 4;
 constexpr u8 kErasedFlash = 0xFF;

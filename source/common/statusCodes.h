@@ -28,7 +28,6 @@ enum tLibraryStatusCode : i32 {
   kStatusMisplacedSeparator = -200064,      // A scan list has "&" or "&&" where an entry should begin.
   kStatusMisplacedArrow = -200065,          // A scan list has "->" where no path can go on.
   kStatusInvalidDeviceName = -200069,       // The device name or GUID leads to no switch.
-  kStatusInvalidAttributeValue = -200077,   // An attribute has a value that the device does not support.
   kStatusUnbalancedBrackets = -200104,      // The brackets of an explicit route do not pair up.
   kStatusAlreadyConnected = -200179,        // A route joins the two channels already.
   kStatusNoRouteAvailable = -200180,        // No free route joins the two channels.

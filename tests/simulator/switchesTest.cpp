@@ -174,7 +174,7 @@ TEST_F(SimulatedSwitch, ACardPowersAHundredCoils) {
 
   tStatus2 numeric;
   device->setPowerBudgetOverride(200, numeric);
-  EXPECT_THAT(numeric, HasCode(kStatusInvalidAttributeValue));
+  EXPECT_THAT(numeric, HasCode(kStatusValueOutOfRange));
   device->setPowerBudgetOverride(tSwitchState::kNoDriveLimit, status);
   EXPECT_OK(device.route("c43-card2r3-c44 c20-card1r2-bus2"));
 }

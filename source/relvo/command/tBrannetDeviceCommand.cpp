@@ -21,7 +21,7 @@ constexpr tReportingUnit kUnit{R"(.\source\relvo\command\tBrannetDeviceCommand)"
 constexpr tFailure kNoCardInterface{kStatusCannotHandle, kUnit, __LINE__};
 constexpr tFailure kUnknownActionType{kStatusCannotHandle, kUnit, __LINE__};
 constexpr tFailure kNoTypicalTime{kStatusCannotHandle, kUnit, __LINE__};
-constexpr tFailure kNumericDriveLimit{kStatusInvalidAttributeValue, kUnit, __LINE__};
+constexpr tFailure kNumericDriveLimit{kStatusValueOutOfRange, kUnit, __LINE__};
 
 constexpr u32 kRelaysPerCardBank = tBrannetRelayState::kRelaysPerBank;
 constexpr u32 kBanksPerCard = 256;

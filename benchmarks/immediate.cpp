@@ -1,7 +1,7 @@
 #include "frame/targets.h"
 #include "platform/driver/tDriverBroker.h"
 #include "platform/objects/tClass.h"
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 #include "relvo/connectionState/tSwitchState.h"
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "relvo/pathManager/tPathManager.h"

@@ -4,7 +4,7 @@
 
 #include "platform/driver/tDriverBroker.h"
 #include "platform/status/guarded.h"
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 // The status codes of the simulated switches, beside those of the library.
 enum tSimulatedSwitchStatusCode : i32 {

@@ -17,6 +17,8 @@ struct tYZGUID {
   auto operator<=>(const tYZGUID&) const = default;
 };
 
+constexpr bool isEqualGUID(const tYZGUID& a, const tYZGUID& b) { return a == b; }
+
 namespace nQVVANT100 {
 
 // A GUID as an object of the framework. Its stream is 16 bytes.
@@ -35,9 +37,9 @@ class PLATFORM_API tGUID : public virtual iCloneableExternalizable {
   std::string toString() const;
 
   const tYZGUID& getPlain() const { return plain; }
-  bool isNull() const { return plain == tYZGUID{}; }
+  bool isNull() const { return isEqualGUID(plain, {}); }
 
-  bool operator==(const tGUID& other) const { return plain == other.plain; }
+  bool operator==(const tGUID& other) const { return isEqualGUID(plain, other.plain); }
   std::strong_ordering operator<=>(const tGUID& other) const { return plain <=> other.plain; }
 
   iCloneable* clone(tStatus2& status) const override;

@@ -36,7 +36,7 @@ class PLATFORM_API tObject {
 // Null for a null object and for one that is not a T.
 template <typename T>
 T* objectCast(tObject* object) {
-  return object ? static_cast<T*>(object->___CPPKRLDynamicCast(T::classID())) : nullptr;
+  return object ? static_cast<T*>(object->___CPPKRLDynamicCast(T::___classID())) : nullptr;
 }
 
 template <typename T>
@@ -53,7 +53,7 @@ void* castAsBaseDoes(tBase* base, tClassID id) {
 // The cast behind OBJECT_CLASS.
 template <typename tSelf, typename... tBases>
 void* castToSelfOrBases(tSelf* self, tClassID id) {
-  void* part = id == tSelf::classID() ? self : nullptr;
+  void* part = id == tSelf::___classID() ? self : nullptr;
   ((part = part ? part : castAsBaseDoes<tBases>(self, id)), ...);
   return part;
 }
@@ -67,7 +67,7 @@ void* castToSelfOrBases(tSelf* self, tClassID id) {
 #define OBJECT_CLASS_GLUE(tSelf, ...)                                                                            \
  public:                                                                                                         \
   static const ::nQVVANT100::tClass& staticGetClass();                                                           \
-  static ::nQVVANT100::tClassID classID() { return &staticGetClass(); }                                          \
+  static ::nQVVANT100::tClassID ___classID() { return &staticGetClass(); }                                       \
   static tSelf* ___CPPKRLCast(::nQVVANT100::tObject* object) { return ::nQVVANT100::objectCast<tSelf>(object); } \
   using ::nQVVANT100::tObject::___CPPKRLDynamicCast;                                                             \
   void* ___CPPKRLDynamicCast(::nQVVANT100::tClassID id) override {                                               \

@@ -107,5 +107,3 @@ inline constexpr tYZGUID kKESKChassisCapabilitiesClass{0x485D9D24, 0x52E1, 0x3AD
 // clang-format on
 
 }  // namespace nQVHOLM100
-
-inline u32 isEqualGUID(const tYZGUID& a, const tYZGUID& b) { return a == b; }

@@ -1,7 +1,7 @@
 // The command words of the CA1, CA2 and CA3 families: an operation code in bits 24-29 and an operand in bits 0-23.
 #pragma once
 
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100::nCAWords {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100 {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100 {
 

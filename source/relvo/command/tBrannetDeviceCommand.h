@@ -1,7 +1,7 @@
 #pragma once
 
 #include "relvo/command/iBrannetCardInterface.h"
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100 {
 

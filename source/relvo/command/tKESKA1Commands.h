@@ -2,7 +2,7 @@
 // half of ones, and the word 0 is a "&&". None of them scans.
 #pragma once
 
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100 {
 

@@ -2,7 +2,7 @@
 // and owns both.
 #pragma once
 
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 namespace nRELVO100 {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/blocks/controlParameterBlocks.h"
+#include "relvo/connectionState/actions.h"
 #include "relvo/connectionState/linear_hash_table.h"
 #include "relvo/connectionState/tNameMap.h"
 #include "relvo/connectionState/vectors.h"
-#include "relvo/parser/actions.h"
 
 namespace nRELVO100 {
 

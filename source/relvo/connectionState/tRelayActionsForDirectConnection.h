@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/blocks/controlParameterBlocks.h"
+#include "relvo/connectionState/actions.h"
 #include "relvo/connectionState/tNameMap.h"
-#include "relvo/parser/actions.h"
 
 namespace nRELVO100 {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "relvo/command/iCommand.h"
 #include "relvo/connectionState/driverSide.h"
+#include "relvo/connectionState/iCommand.h"
 #include "relvo/connectionState/tConnectionStateMatrix.h"
 #include "relvo/connectionState/tMUXList.h"
 #include "relvo/connectionState/tRelayActionsForDirectConnection.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/primitives/tPrimitiveSettings.h"
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 namespace nRELVO100 {
 

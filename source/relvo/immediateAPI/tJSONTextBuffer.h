@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/names.h"
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 namespace nRELVO100 {
 

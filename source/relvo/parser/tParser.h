@@ -4,7 +4,7 @@
 
 #include "common/names.h"
 #include "platform/attributes/attributes.h"
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 namespace nRELVO100 {
 

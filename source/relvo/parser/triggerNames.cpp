@@ -1,6 +1,6 @@
 #include "relvo/parser/triggerNames.h"
 
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 #include "relvo/parser/tParseContext.h"
 
 namespace nRELVO100::nParser {

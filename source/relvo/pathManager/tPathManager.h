@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/attributes/attributes.h"
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 #include "relvo/pathManager/iAnalogBusReservation.h"
 
 namespace nRELVO100 {

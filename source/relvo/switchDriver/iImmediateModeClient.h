@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 namespace nRELVO100 {
 

@@ -1,4 +1,4 @@
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 #include <variant>
 

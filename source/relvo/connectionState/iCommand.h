@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "relvo/parser/actions.h"
+#include "relvo/connectionState/actions.h"
 
 namespace nRELVO100 {
 

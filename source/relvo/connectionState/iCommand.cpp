@@ -1,4 +1,4 @@
-#include "relvo/command/iCommand.h"
+#include "relvo/connectionState/iCommand.h"
 
 #include "platform/objects/registration.h"
 

@@ -23,9 +23,10 @@ inline constexpr tReportingUnit kSessionUnit{R"(source\qvbrannet\config\tBrannet
 // Edits go to the session's list of devices and to its sandbox together, and one that fails changes neither.
 class tBrannetConfig {
  public:
-  // These two need the process's other threads kept away from the session table.
+  // These three need the process's other threads kept away from the session table.
   static void open(const char* resourceName, const char* host, u32 mode, u64* session, u32* reason, tStatus2& status);
   static void close(u64 handle, tStatus2& status);
+  static void destroyOpenSessions();  // Their records stay until the table is closed.
 
   virtual ~tBrannetConfig() = default;
 

@@ -19,6 +19,8 @@ constexpr tFailure kNoTableToOpenIn{kStatusCarrierCannotHandle, kSessionUnit, 17
 constexpr tFailure kOpenRefused{kStatusCarrierInUse, kSessionUnit, 194};
 constexpr tFailure kNoTableToCloseIn{kStatusCarrierCannotHandle, kSessionUnit, 247};
 
+constinit std::vector<std::unique_ptr<tBrannetConfig>> openSessions;
+
 }  // namespace
 
 // The table stays locked while the session is built, so that of several processes exactly one is admitted.
@@ -40,10 +42,12 @@ void tBrannetConfig::open(const char* resourceName, const char* host, u32 mode, 
       return kOpenRefused.record(status);
     }
 
+    openSessions.reserve(openSessions.size() + 1);  // Nothing may fail once the table has the record.
     std::unique_ptr<tBrannetConfig> opened(new tBrannetConfig(name, host, carrier, mode, status));
     const auto handle = reinterpret_cast<u64>(opened.get());
     tManager::addSession(*held.table, carrier, handle, mode, handle, status);
-    *session = status.isFatal() ? 0 : reinterpret_cast<u64>(opened.release());
+    if (status.isNotFatal()) openSessions.push_back(std::move(opened));
+    *session = status.isFatal() ? 0 : handle;
     *reason = status.isFatal() ? kBrannetSessionFailed : kBrannetOpened;
   });
 }
@@ -51,9 +55,12 @@ void tBrannetConfig::open(const char* resourceName, const char* host, u32 mode, 
 void tBrannetConfig::close(u64 handle, tStatus2& status) {
   const tSessionTableLock held(status);
   if (!held.table) return kNoTableToCloseIn.record(status);
-  const std::unique_ptr<tBrannetConfig> session(tManager::lookupHandle(*held.table, handle, status));
+  const tBrannetConfig* const session = tManager::lookupHandle(*held.table, handle, status);
   tManager::removeSession(*held.table, handle, status);
+  std::erase_if(openSessions, [&](const auto& owned) { return owned.get() == session; });
 }
+
+void tBrannetConfig::destroyOpenSessions() { openSessions.clear(); }
 
 nQVVANT100::tGUID tBrannetConfig::getDeviceGUIDFromName(const tName& resourceName, const std::string& host,
                                                         tStatus2& status) {

@@ -1,5 +1,6 @@
 // Loads the real library with the system's loader.
 
+#include <fstream>
 #include <thread>
 
 #include "platform/os/modules.h"
@@ -13,9 +14,37 @@ using testing::ElementsAre;
 
 nOS::tModule loadLibrary() { return nOS::tModule(nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH))); }
 
-std::size_t countClasses() {
+std::vector<std::string> getClassNames() {
   tStatus2 status;
-  return tClass::getRegisteredNames(status).size();
+  return tClass::getRegisteredNames(status);
+}
+
+std::size_t countClasses() { return getClassNames().size(); }
+
+std::vector<std::string> readList(const std::string& name) {
+  std::ifstream file(RELVOU_TESTS_DIR "/package/" + name);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+void expectAbstract(const tClass& record) {
+  tStatus2 creating, destroying;
+  EXPECT_EQ(record.newInstance(creating), nullptr);
+  record.deleteInstance(nullptr, destroying);
+  EXPECT_THAT((std::vector{creating, destroying}), testing::Each(HasCode(-88306)));
+}
+
+void expectConcrete(const tClass& record) {
+  tStatus2 status;
+  tObject* const object = record.newInstance(status);
+  ASSERT_NE(object, nullptr) << status.toText();
+  EXPECT_EQ(&object->getClass(status), &record);
+  EXPECT_EQ(object->___CPPKRLDynamicCast(&record), dynamic_cast<void*>(object));
+  EXPECT_EQ(objectCast<iCloneable>(object), dynamic_cast<iCloneable*>(object));
+  EXPECT_EQ(objectCast<iExternalizable>(object), dynamic_cast<iExternalizable*>(object));
+  record.deleteInstance(object, status);
+  EXPECT_OK(status);
 }
 
 struct tClassCountingSink : tRecordingSink {
@@ -47,6 +76,34 @@ TEST(Loading, EventsRunInOrderWhileAllClassesAreRegisteredAndASecondLoadWorks) {
     EXPECT_THAT(sink.classCounts, testing::Each(classesWhileLoaded));
     EXPECT_EQ(countClasses(), classesOfPlatform);
   }
+}
+
+// Stores and streams name these classes, so none may go or be renamed.
+TEST(Loading, RegistersExactlyTheListedClassesAndEachWorksByName) {
+  constexpr std::string_view kAbstract = "abstract ";
+  const std::vector<std::string> lines = readList("registered-classes.txt");
+  ASSERT_EQ(lines.size(), 186u);
+  std::vector<std::string> expected = getClassNames();
+  const nOS::tModule library = loadLibrary();
+
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    const bool isAbstract = line.starts_with(kAbstract);
+    const std::string& name = expected.emplace_back(line.substr(isAbstract ? kAbstract.size() : 0));
+    tStatus2 status;
+    if (const tClass* const record = tClass::forName(name, status)) {
+      isAbstract ? expectAbstract(*record) : expectConcrete(*record);
+    }
+  }
+  EXPECT_THAT(getClassNames(), testing::UnorderedElementsAreArray(expected));
+}
+
+TEST(Loading, ExportsEachListedFunctionUnderItsPlainName) {
+  const std::vector<std::string> names = readList("exports.txt");
+  ASSERT_EQ(names.size(), 90u);
+  const nOS::tModule library = loadLibrary();
+  ASSERT_TRUE(library);
+  for (const std::string& name : names) EXPECT_TRUE(nOS::findSymbol(library.get(), name.c_str())) << name;
 }
 
 }  // namespace

@@ -222,16 +222,11 @@ TEST_F(Broker, RequestsThatRaceWithStopsAlwaysMeetAnInitializedDriver) {
 
 TEST_F(Broker, RunningOutOfMemoryAnywhereInAStartCanBeTriedAgain) {
   listener = [](auto&&...) {};
-  bool hasFailed = true;
-  for (std::size_t failing = 1; hasFailed; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tDriverBroker::stopAllDrivers(status);
-    {
-      tStatus2 own;
-      const tAllocationWatch watch(failing);
-      const bool created = createClient(kA, own) != nullptr;
-      hasFailed = watch.hasFailed();
-      ASSERT_NE(created, own.isFatal());
-    }
+    tStatus2 own;
+    const bool created = sweep.run([&] { return createClient(kA, own) != nullptr; });
+    ASSERT_NE(created, own.isFatal());
     std::thread([] { EXPECT_OK(send(kA, 2)); }).join();
   }
 }

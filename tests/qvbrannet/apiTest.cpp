@@ -1,7 +1,9 @@
 // The configuration API on the rack's simulated carrier, which starts with Carrier1Dev1 in slots 1 and 2.
 
 #include <functional>
+#include <thread>
 
+#include "platform/store/tHOLConfiguration.h"
 #include "qvbrannet/loadedLibrary.h"
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "support/allocations.h"
@@ -350,40 +352,60 @@ TEST_F(Configuration, AnalogBusLines) {
   EXPECT_EQ(isReservable(6, 2), 1u);
 }
 
-// A failed call is simply made again, so it must have left the session, the store and the locks as they were. The
-// stride grows, since the calls that print and parse the store make thousands of allocations.
-TEST_F(Configuration, SurvivesRunningOutOfMemory) {
-  const auto persist = [](const std::function<i32()>& call) {
-    for (std::size_t failing = 1;; failing += 1 + failing / 16) {
-      i32 code;
-      {
-        const tAllocationWatch watch(failing);
-        code = call();
-      }
-      if (code != kStatusOutOfMemory) return code;
-    }
-  };
-  const auto open = API(Open);
-  const auto insertCard = API(InsertSimulatedCard);
-  const auto insertDevice = API(InsertDevice);
-  const auto removeDevice = API(RemoveDevice);
-  const auto commit = API(Commit);
-  const auto reset = API(Reset);
+// Most of a session's allocations go into reading and writing the store, so this one has no more than it takes.
+constexpr char kSmallStore[] = R"({"version": 1,
+  "classes": [
+    {"name": "Device", "guid": "C1B74069-2108-3D9C-6DBD-F106BC02CA2E", "supported": true,
+     "stateCheckClass": "nRELVO100::tBrannetTopologyValidator"},
+    {"name": "Card", "guid": "BD95268D-8AF7-3AC4-9697-9FED9A8DC51F"},
+    {"name": "Carrier", "guid": "5E0C7A31-94D2-3B67-8A1F-2C60D37B49E5", "productNumber": 29810, "slotCount": 6,
+     "driverClass": "nSimulator::tCarrierDriver", "initializerClass": "nQVBRANNET100::tCarrierDriverInitializer",
+     "clientClass": "nQVBRANNET100::tCarrierDriverClient"},
+    {"name": "QV-7316", "base": "Card", "cardProductID": 29811, "cardClassCode": 1,
+     "cardTopologies": ["7316/1-Wire 4x43 Matrix"]},
+    {"name": "7316", "base": "Device", "productNumber": 29968, "deviceProductID": 29968}],
+  "objects": [
+    {"name": "Carrier1", "class": "Carrier", "simulated": true},
+    {"name": "Single", "class": "7316", "parent": "Carrier1", "simulated": true, "topology": "7316/1-Wire 4x43 Matrix"},
+    {"name": "Carrier1/Card1", "class": "QV-7316", "parent": "Single", "carrier": "Carrier1", "slot": 1,
+     "simulated": true, "topology": "7316/1-Wire 4x43 Matrix"}]})";
 
+// The call that fails is made again by another thread, so it must have left the session, the store and the locks fit
+// for use.
+TEST(ConfigurationSession, SurvivesRunningOutOfMemory) {
+  const tRack rack;
   tBrannetSession session = 0;
-  const u32 slots[] = {1, 2, 3};
+  const u32 slots[] = {1, 2};
   u32 word = 0;
-  ASSERT_EQ(persist([&] { return open("Carrier1", "", 1, &session, &word); }), 0);
-  EXPECT_EQ(persist([&] { return insertCard(session, 3, k7316); }), 0);
-  EXPECT_EQ(persist([&] { return removeDevice(session, 1); }), 0);
-  EXPECT_EQ(persist([&] { return insertDevice(session, slots, 3, "Triple", &word); }), 0);
-  EXPECT_EQ(persist([&] { return commit(session); }), 0);
-  EXPECT_EQ(persist([&] { return reset(session); }), 0);
-  EXPECT_EQ(API(Close)(session), 0);
+  const std::function<i32()> kCalls[] = {
+      [&] { return API(Open)("Carrier1", "", 1, &session, &word); },
+      [&] { return API(InsertSimulatedCard)(session, 2, k7316); },
+      [&] { return API(RemoveDevice)(session, 1); },
+      [&] { return API(InsertDevice)(session, slots, 2, "Double", &word); },
+      [&] { return API(Commit)(session); },
+      [&] { return API(Reset)(session); },
+  };
+  for (tAllocationSweep sweep(kStrideWhenReloading); sweep.next();) {
+    rack.write("store.json", kSmallStore);
+    nQVSTOVAI100::closeStore();
+    const tLoadedLibrary library;  // anew, so that what it builds on first use is swept too
 
-  const tSession other("Carrier1");
-  EXPECT_EQ(other.devices(), "Triple 1 2 3");
-  EXPECT_EQ(other.devicesOnCarrier(), "Triple");
+    std::size_t call = 0;
+    const auto proceed = [&] {
+      for (; call < std::size(kCalls); ++call) {
+        if (const i32 code = kCalls[call]()) return code;
+      }
+      return 0;
+    };
+    const i32 code = sweep.run(proceed);
+    EXPECT_THAT(code, testing::AnyOf(0, sweep.hasFailed() ? kStatusOutOfMemory : 0)) << "call " << call;
+    std::thread([&] { EXPECT_EQ(proceed(), 0) << "call " << call; }).join();
+    ASSERT_EQ(API(Close)(session), 0);
+
+    const tSession other("Carrier1");
+    EXPECT_EQ(other.devices(), "Double 1 2");
+    EXPECT_EQ(other.devicesOnCarrier(), "Double");
+  }
 }
 
 }  // namespace

@@ -37,6 +37,15 @@ CHILD_ROLE(openForWriting) {
   return awaitLine();
 }
 
+// Exits with the library loaded, a session open and an edit pending.
+CHILD_ROLE(abandonSession) {
+  tLoadedLibrary::module = nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH));
+  tBrannetSession session = 0;
+  u32 reason = 0;
+  API(Open)("Carrier1", "", 1, &session, &reason);
+  return API(RemoveDevice)(session, 1) == 0 ? 0 : 1;
+}
+
 // Makes the cards of slots 1 and 2 into one device or into two, whichever they are not.
 i32 regroup(const tSession& session, const std::string& prefix) {
   const tWords indexes = session.array(0, kCarrierIndex, 10100);
@@ -150,6 +159,7 @@ TEST_F(Processes, UncommittedWorkLeavesNoTrace) {
     EXPECT_EQ(session.insert({1, 2, 3}, "Abandoned"), tOutcome(0, 1));
     EXPECT_EQ(tOpener().proceed(), "-225408 21");
   }
+  EXPECT_EQ(tChildProcess("abandonSession").wait(), 0);
   EXPECT_EQ(readFile(rack.storePath()), before);
   EXPECT_EQ(tChildProcess("regroupRepeatedly", {"Carrier1", "0"}).readLine(), "Carrier1Dev1 1 2");
 }

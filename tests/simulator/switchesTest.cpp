@@ -356,15 +356,12 @@ TEST_F(SimulatedSwitch, RemembersOnlyItsLatestWords) {
 TEST_F(SimulatedSwitch, RunningOutOfMemoryChangesNothing) {
   const auto failEachAllocation = [&](const tDevice& device, auto request) {
     const auto before = device.view();
-    for (std::size_t failing = 1;; ++failing) {
+    for (tAllocationSweep sweep; sweep.next();) {
       tStatus2 outcome;
-      {
-        const tAllocationWatch watch(failing);
-        request(outcome);
-      }
+      sweep.run([&] { request(outcome); });
       if (outcome.isNotFatal()) return;
-      ASSERT_THAT(outcome, HasCode(kStatusOutOfMemory)) << failing;
-      ASSERT_EQ(device.view(), before) << failing;
+      ASSERT_THAT(outcome, HasCode(kStatusOutOfMemory));
+      ASSERT_EQ(device.view(), before);
     }
   };
 

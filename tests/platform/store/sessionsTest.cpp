@@ -250,14 +250,11 @@ TEST_F(Sessions, ACommitIsAllOrNothing) {
 TEST_F(Sessions, ACommitThatRunsOutOfMemoryChangesNothingAndCanBeRepeated) {
   tStorageSandbox sandbox(u"", status);
   const std::vector<tYZGUID> objects = addDevice(sandbox, u"New", u"A", 2);
-  for (std::size_t failing = 1;; ++failing) {
-    {
-      const tAllocationWatch watch(failing);
-      sandbox.synchronize(objects, status);
-    }
+  for (tAllocationSweep sweep; sweep.next();) {
+    sweep.run([&] { sandbox.synchronize(objects, status); });
     if (status.isNotFatal()) break;
-    ASSERT_THAT(failure(), HasCode(kStatusOutOfMemory)) << failing;
-    ASSERT_THAT(storedDevices(), ElementsAre(u"Old")) << failing;
+    ASSERT_THAT(failure(), HasCode(kStatusOutOfMemory));
+    ASSERT_THAT(storedDevices(), ElementsAre(u"Old"));
   }
   EXPECT_THAT(storedDevices(), ElementsAre(u"Old", u"New"));
 }

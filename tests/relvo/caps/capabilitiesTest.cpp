@@ -77,14 +77,11 @@ TEST(CardCapabilities, AreOneRecordForAllThreads) {
 }
 
 TEST(RecordCache, NeverKeepsAHalfBuiltRecord) {
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tRecordCache<tBrannetCapabilities> cache;
     tStatus2 status;
-    {
-      const tAllocationWatch watch(failing);
-      cache.findOrBuild(k7316, buildCardCapabilities, status);
-      if (!watch.hasFailed()) break;
-    }
+    sweep.run([&] { cache.findOrBuild(k7316, buildCardCapabilities, status); });
+    if (!sweep.hasFailed()) break;
     EXPECT_THAT(status, HasCode(kStatusOutOfMemory));
 
     status.clear();

@@ -449,18 +449,16 @@ TYPED_TEST(CAEncoder, AnUnknownRelayEndsTheListAndAFailureEverything) {
 
 TYPED_TEST(CAEncoder, ReportsRunningOutOfMemory) {
   const tRelayActions actions = relayActions("+0 && d5 +8 sa1 wft1 -0 +16 +1");
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tSmallSwitch device;
     device.setNonLatching(2);
-    tAllocationWatch watch(failing);
-    this->encoder.getImmediateCommands(actions, device.words, device.state, false, device.status);
-    tCommandWords words;
-    this->encoder.getSwitchStateTransitionCommands(words, device.state, kTransitionFromKnownState,
-                                                   kOptimizationOpenThenClose, device.status);
-    const bool failed = watch.hasFailed();
-    const i32 code = device.status.getCode();
-    ASSERT_EQ(code, failed ? kStatusOutOfMemory : 0) << failing;
-    if (!failed) break;
+    sweep.run([&] {
+      this->encoder.getImmediateCommands(actions, device.words, device.state, false, device.status);
+      tCommandWords words;
+      this->encoder.getSwitchStateTransitionCommands(words, device.state, kTransitionFromKnownState,
+                                                     kOptimizationOpenThenClose, device.status);
+    });
+    ASSERT_THAT(device.status, HasCode(sweep.hasFailed() ? kStatusOutOfMemory : 0));
   }
 }
 

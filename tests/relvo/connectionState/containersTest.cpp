@@ -137,14 +137,11 @@ TEST(LinearHashTable, SplitsTheBucketWhoseTurnItIs) {
 TEST(LinearHashTable, StaysConsistentWhenMemoryRunsOut) {
   tNames names = crowdOf(40);
   names.insert(names.end(), {nameOf(0), nameOf(32), nameOf(33)});
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tStatus2 status;
     tLinearHashTable table;
-    {
-      const tAllocationWatch watch(failing);
-      table.assignKeys(names, status);
-      if (!watch.hasFailed()) break;
-    }
+    sweep.run([&] { table.assignKeys(names, status); });
+    if (!sweep.hasFailed()) break;
     if (table.size() < names.size()) {
       EXPECT_THAT(status, HasCode(kStatusOutOfMemory));
     }

@@ -238,23 +238,22 @@ TEST_F(SwitchState, KeepsCellsWithTheirChannelsWhenTheWritersIndexHadSplit) {
 
 TEST_F(SwitchState, ReportsRunningOutOfMemoryAtAnyAllocation) {
   const tBytes whole = bytesOf(filled);
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tBlock block = blockOf(whole);
     tStatus2 outcome;
     std::optional<tSwitchState> read;
     std::optional<tSwitchState> copy;
-    {
-      const tAllocationWatch watch(failing);
+    sweep.run([&] {
       read.emplace(kRelayStateClass, outcome);
       read->deserialize(block, outcome);
       copy.emplace(*read, outcome);
-      if (!watch.hasFailed()) break;
-    }
+    });
+    if (!sweep.hasFailed()) break;
     // Sorting makes do without its buffer.
     if (outcome.isFatal()) {
-      ASSERT_THAT(outcome, HasCode(kStatusOutOfMemory)) << failing;
+      ASSERT_THAT(outcome, HasCode(kStatusOutOfMemory));
     } else {
-      ASSERT_EQ(bytesOf(*copy), whole) << failing;
+      ASSERT_EQ(bytesOf(*copy), whole);
     }
   }
 }

@@ -224,17 +224,16 @@ TEST(RelayState, StreamsAndClonesEverything) {
 
   tBrannetRelayState read;
   ASSERT_OK(readInto(read, kStream));
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tStatus2 status;
-    std::unique_ptr<iCloneable> clone;
-    if (tAllocationWatch watch(failing); clone.reset(read.clone(status)), watch.hasFailed()) {
+    const std::unique_ptr<iCloneable> clone(sweep.run([&] { return read.clone(status); }));
+    if (sweep.hasFailed()) {
       ASSERT_TRUE(!clone && status.getCode() == kStatusOutOfMemory);
       continue;
     }
     const auto* const copy = nQVVANT100::objectCast<tBrannetRelayState>(clone.get());
     ASSERT_NE(copy, nullptr);
     EXPECT_THAT(streamOf(*copy), ElementsAreArray(kStream));
-    break;
   }
 }
 

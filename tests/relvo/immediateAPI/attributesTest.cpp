@@ -1,5 +1,7 @@
 #include <cjson/cJSON.h>
 
+#include <thread>
+
 #include "platform/objects/tClass.h"
 #include "relvo/connectionState/tSwitchState.h"
 #include "relvo/switchDriver/iImmediateModeClient.h"
@@ -168,11 +170,31 @@ TEST_F(Attributes, ChannelIdsAreTheIndicesOfTheMatrixOnASixCardDevice) {
 }
 
 TEST_F(Attributes, AnAnswerThatRunsOutOfMemoryIsRightOrUntouched) {
-  for (const u32 attribute : {kStringRelayPositions, kStringTopologies, kStringChannelIDs, kStringRelayCounts}) {
-    const tName expected = fromUTF8(stringAttribute("Chassis1Mod1", attribute));
-    tName answer;
-    failEachAllocation([&] { return getSessionlessStringSwitchAttribute("Chassis1Mod1", attribute, "", answer); },
-                       [&](i32 code) { EXPECT_EQ(std::exchange(answer, {}), code == 0 ? expected : u"") << code; });
+  const std::pair<u32, const char*> kCases[] = {
+      {kStringRelayPositions, ""},
+      {kStringTopologies, ""},
+      {kStringChannelIDs, ""},
+      {kStringRelayCounts, ""},
+      {kStringMuxLists, "Configured Topology"},
+      {kStringCurrentConnections, "Configured Topology"},
+  };
+  connectSingle(u"/Chassis1Mod1/com0", u"no0", 1, status);
+  for (const auto& question : kCases) {
+    SCOPED_TRACE(question.first);
+    const auto ask = [&](tName& answer) {
+      return getSessionlessStringSwitchAttribute("Chassis1Mod1", question.first, question.second, answer);
+    };
+    tName expected;
+    ASSERT_EQ(ask(expected), 0);
+    for (tAllocationSweep sweep; sweep.next();) {
+      tName answer;
+      const i32 code = sweep.run([&] { return ask(answer); });
+      EXPECT_EQ(answer, code == 0 ? expected : u"") << code;
+
+      // Another thread would wait for ever for a lock that was left held.
+      std::thread([&] { EXPECT_EQ(ask(answer), 0); }).join();
+      EXPECT_EQ(answer, expected);
+    }
   }
 }
 

@@ -53,25 +53,23 @@ TEST(JSONWriter, EscapesKeysAndValues) {
 TEST(JSONTextBuffer, NestsAndGrowsOrReportsThatItCannot) {
   const tNames names{std::u16string(600, u'x'), u"b"};
   const tConnectionLists connections{{1, 4294967295}, {}, {3}};
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tStatus2 status;
-    std::optional<tAllocationWatch> watch(failing);
-    tJSONTextBuffer buffer("{}", status);
-    buffer.appendEmptyObject("o", status);
-    buffer.appendConnections(connections, status);
-    buffer.appendEmptyArray("a", status);
-    buffer.appendStringArray(names, status);
-    buffer.stepOut(status);
-    buffer.stepOut(status);
-    buffer.appendBool("last", false, status);
-    const bool hasFailed = watch->hasFailed();
-    watch.reset();
-
-    ASSERT_THAT(status, HasCode(hasFailed ? -50352 : 0));
-    if (hasFailed) continue;
-    EXPECT_EQ(buffer.getText(), R"({"o":{"Connections":[[1,4294967295],[],[3]],"a":[[")" + std::string(600, 'x') +
-                                    R"(","b"]]},"last":false})");
-    break;
+    std::optional<tJSONTextBuffer> buffer;
+    sweep.run([&] {
+      buffer.emplace("{}", status);
+      buffer->appendEmptyObject("o", status);
+      buffer->appendConnections(connections, status);
+      buffer->appendEmptyArray("a", status);
+      buffer->appendStringArray(names, status);
+      buffer->stepOut(status);
+      buffer->stepOut(status);
+      buffer->appendBool("last", false, status);
+    });
+    ASSERT_THAT(status, HasCode(sweep.hasFailed() ? -50352 : 0));
+    if (sweep.hasFailed()) continue;
+    EXPECT_EQ(buffer->getText(), R"({"o":{"Connections":[[1,4294967295],[],[3]],"a":[[")" + std::string(600, 'x') +
+                                     R"(","b"]]},"last":false})");
   }
 }
 

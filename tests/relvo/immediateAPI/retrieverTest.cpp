@@ -5,11 +5,15 @@
 #include <future>
 #include <thread>
 
+#include "common/statusCodes.h"
 #include "platform/driver/tDriverBroker.h"
 #include "platform/objects/registration.h"
 #include "platform/os/modules.h"
+#include "platform/sync/tMemBlockReferenceBase.h"
+#include "qvbrannet/config/qvBrannetConfig.h"
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "support/allocations.h"
+#include "support/heap.h"
 #include "support/status.h"
 #include "support/tRack.h"
 
@@ -72,6 +76,13 @@ constexpr char kRetriever[] = "tImmediateModeClientRetriever";
 
 auto ReachedTheClient() { return FailedAt(-223100, "Wrapper", 1054); }
 
+bool isSessionTableOpen() {
+  tStatus2 status;
+  tMemBlockReferenceBase().openSharedMemory("qvBrannetConfigSessionManagerSharedMemory", 1,
+                                            tMemBlockReferenceBase::kOpenExisting, status);
+  return status.getCode() != kStatusNoSuchMemory;
+}
+
 class Retriever : public testing::Test {
  protected:
   Retriever() {
@@ -99,9 +110,27 @@ class Retriever : public testing::Test {
   tStatus2 ask(const tName& device, const std::string& system = "") const {
     tName names;
     tStatus2 status;
-    nOS::findFunction<decltype(nRELVO100::getRelayNames2)>(library.get(), "getRelayNames2")(system, device, names,
-                                                                                            status);
+    find<decltype(nRELVO100::getRelayNames2)>("getRelayNames2")(system, device, names, status);
     return status;
+  }
+
+  tStatus2 connect(const tName& from, const tName& to) const {
+    tStatus2 status;
+    find<decltype(nRELVO100::connectSingle)>("connectSingle")(from, to, 0, status);
+    return status;
+  }
+
+  // With an edit pending.
+  void leaveASessionOpen() const {
+    tBrannetSession session = 0;
+    u32 reason = 0;
+    EXPECT_EQ(find<decltype(qvBrannetConfig_Open)>("qvBrannetConfig_Open")("Carrier1", "", 1, &session, &reason), 0);
+    EXPECT_EQ(find<decltype(qvBrannetConfig_RemoveDevice)>("qvBrannetConfig_RemoveDevice")(session, 1), 0);
+  }
+
+  template <typename tFunction>
+  tFunction* find(const char* name) const {
+    return nOS::findFunction<tFunction>(library.get(), name);
   }
 
   static nOS::tModule load() { return nOS::tModule(nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH))); }
@@ -141,24 +170,37 @@ TEST_F(Retriever, AFailureOfTheBrokerIsTriedAgainButAnUnusableClientIsNot) {
   EXPECT_THAT(ask(u"Useless1"), IsDescribedAs(R"(device: "Useless1")"));
 }
 
-TEST_F(Retriever, UnloadingDestroysEachClientOnce) {
-  for (int round = 1; round <= 3; ++round) {
+TEST_F(Retriever, AHundredUnloadsDestroyEachClientOnceAndLeaveNothingBehind) {
+  const tName path = nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH);
+  std::size_t blocksOfPlatform = 0;
+  for (int round = 1; round <= 100 && !HasFailure(); ++round) {
     for (const tName device : {u"A", u"B", u"Useless1", u"A"}) ask(device);
-    EXPECT_OK(ask(u"Mux1"));
     EXPECT_EQ(created, 3 * round);
+    EXPECT_OK(connect(u"/Mux1/ch0", u"com0"));
+    EXPECT_OK(connect(u"/Carrier1Dev1/c0", u"bus0"));
+    leaveASessionOpen();
+    EXPECT_TRUE(isSessionTableOpen());
+
     unload();
+    EXPECT_FALSE(nOS::tModule(nOS::holdLoadedModule(path)));
+    EXPECT_FALSE(isSessionTableOpen());
+    if (round == 1) blocksOfPlatform = countHeapBlocks();
+    EXPECT_EQ(countHeapBlocks(), blocksOfPlatform) << "round " << round;
     library = load();
   }
 }
 
 TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryLeavesTheDeviceUsable) {
-  const tName device = u"Chassis1Mod1";
-  for (std::size_t failing = 1;; ++failing) {
-    const tAllocationWatch watch(failing);
-    const i32 code = ask(device).getCode();
-    if (code != 0 && watch.hasFailed()) continue;
-    ASSERT_EQ(code, 0);
-    break;
+  const tName from = u"/Chassis1Mod1/com0";
+  const tName to = u"no0";
+  for (tAllocationSweep sweep(kStrideWhenReloading); sweep.next();) {
+    const tStatus2 outcome = sweep.run([&] { return connect(from, to); });
+    EXPECT_TRUE(outcome.getCode() == 0 || sweep.hasFailed());
+    std::thread([&] {
+      EXPECT_THAT(connect(from, to), HasCode(outcome.isFatal() ? 0 : kStatusAlreadyConnected));
+    }).join();
+    unload();
+    library = load();
   }
 }
 

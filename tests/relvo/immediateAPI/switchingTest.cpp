@@ -188,12 +188,18 @@ TEST_F(Switching, AConnectionThatRunsOutOfMemoryIsMadeWhollyOrNotAtAll) {
   const tName from = u"/Matrix1/r0";
   const tName to = u"/Matrix1/c3";
   waitForSettling(u"Matrix1", status);
-  failEachAllocation([&] { return outcomeOf(connectSingle, from, to, 0).getCode(); },
-                     [&](i32 code) {
-                       EXPECT_EQ(closedRelays(u"Matrix1"), code == 0 ? "kr0c3" : "");
-                       if (code == 0) disconnectSingle(from, to, 0, status);
-                       EXPECT_OK(status);
-                     });
+  for (tAllocationSweep sweep; sweep.next();) {
+    const tStatus2 outcome = sweep.run([&] { return outcomeOf(connectSingle, from, to, 0); });
+    EXPECT_TRUE(outcome.getCode() == 0 || sweep.hasFailed());
+
+    // Another thread would wait for ever for a lock that was left held.
+    std::thread([&] {
+      EXPECT_EQ(closedRelays(u"Matrix1"), outcome.isFatal() ? "" : "kr0c3");
+      if (outcome.isFatal()) connectSingle(from, to, 0, status);
+      disconnectSingle(from, to, 0, status);
+    }).join();
+    EXPECT_OK(status);
+  }
 }
 
 TEST_F(Switching, EightThreadsSwitchAtOnceOnSharedAndSeparateDevices) {

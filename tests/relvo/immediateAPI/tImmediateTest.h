@@ -72,23 +72,6 @@ class tImmediateTest : public testing::Test {
     return code == 0 ? toUTF8(answer) : std::to_string(code);
   }
 
-  // Makes the call with its first, second, ... allocation failing, until none does. Each code goes to the check.
-  template <typename tCall, typename tCheck>
-  static void failEachAllocation(tCall call, tCheck check) {
-    for (std::size_t failing = 1; !HasFailure(); ++failing) {
-      std::optional<tAllocationWatch> watch(failing);
-      const i32 code = call();
-      const bool hasFailed = watch->hasFailed();
-      watch.reset();
-
-      SCOPED_TRACE("allocation " + std::to_string(failing));
-      check(code);
-      if (hasFailed) continue;
-      EXPECT_EQ(code, 0);
-      return;
-    }
-  }
-
   tRack rack;
   tStatus2 status;
 };

@@ -175,15 +175,10 @@ TEST(ScanList, RefusesTooManyActionsBeforeMakingThem) {
 TEST(ScanList, ReportsEachAllocationThatFails) {
   const tName text = u"/Device One/channel0:2->common; [first_channel->row->b] & /E/c->d <repeat 2>; e->f <repeat 2>;";
   for (const auto mode : kModes) {
-    for (std::size_t failing = 1;; ++failing) {
+    for (tAllocationSweep sweep; sweep.next();) {
       tStatus2 status;
-      const bool hasFailed = [&] {
-        const tAllocationWatch watch(failing);
-        scan(mode)(text, status);
-        return watch.hasFailed();
-      }();
-      ASSERT_THAT(status, HasCode(hasFailed ? -50352 : 0));
-      if (!hasFailed) break;
+      sweep.run([&] { scan(mode)(text, status); });
+      ASSERT_THAT(status, HasCode(sweep.hasFailed() ? -50352 : 0));
     }
   }
 }

@@ -264,7 +264,7 @@ TEST(Failure, NamesTheDevice) {
 }
 
 TEST(Failure, ToAllocateLeavesNoLockMarkOrReservedMUX) {
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tSmallSwitch model("source-r1:1 r1-r2 r2-b b-c r2-c r1<source r2<b,c *source");
     model.reservation.hasLock = true;
     tTerminalActions query = terminalActions("source-b");
@@ -272,13 +272,12 @@ TEST(Failure, ToAllocateLeavesNoLockMarkOrReservedMUX) {
     tRelayActions output;
     tPathCapability capability{};
     tStatus2 status;
-    {
-      const tAllocationWatch watch(failing);
+    sweep.run([&] {
       tPathManager::findPath(query, capability, model, model.reservation, status);
       tPathManager::getRelayActions(actions, output, model, model.reservation, status);
-      if (!watch.hasFailed()) break;
-    }
-    ASSERT_THAT(status, HasCode(kStatusOutOfMemory)) << failing;
+    });
+    if (!sweep.hasFailed()) break;
+    ASSERT_THAT(status, HasCode(kStatusOutOfMemory));
     EXPECT_EQ(model.reservation.locksHeld, 0);
     for (const tTerminalAction& hop : terminalActions("source-r1 r2-b r2-c")) {
       EXPECT_TRUE(model.matrix().isDirectConnectionPossible(hop.firstTerminal, hop.secondTerminal));

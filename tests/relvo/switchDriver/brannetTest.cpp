@@ -114,15 +114,16 @@ TEST_F(BrannetClient, AnalogBusTextsAreFetchedUntilThatSucceedsOnce) {
 }
 
 TEST_F(BrannetClient, HandsOutDriverlessClientsWhereverMemoryRunsOut) {
-  for (std::size_t failing = 1;; failing += 1 + failing / 4) {
+  for (tAllocationSweep sweep(101); sweep.next();) {
     tStatus2 own;
-    const tAllocationWatch watch(failing);
-    const auto driverless = nQVVANT100::adoptAs<iImmediateModeClient>(
-        client.queryInterface(iDriverlessImmediateModeClient::staticGetClass(), own), own);
+    const auto driverless = sweep.run([&] {
+      return nQVVANT100::adoptAs<iImmediateModeClient>(
+          client.queryInterface(iDriverlessImmediateModeClient::staticGetClass(), own), own);
+    });
     ASSERT_EQ(driverless == nullptr, own.isFatal());
-    if (watch.hasFailed()) continue;
+    if (sweep.hasFailed()) continue;
+    ASSERT_OK(own);
     EXPECT_EQ(driverless->getNumberOfColumns(status), 86u);
-    break;
   }
 }
 

@@ -187,13 +187,10 @@ TEST_F(MuxClient, TheDriverIsNotAskedForTheTopologyOfASwitchThatTheStoreLacks) {
 }
 
 TEST_F(MuxClient, ALackOfMemoryIsNotBlamedOnTheStore) {
-  bool hasFailed = true;
-  for (std::size_t failing = 1; hasFailed; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tStatus2 outcome;
-    const tAllocationWatch watch(failing);
-    const u32 relays = client.getNumberOfRelays(outcome);
-    hasFailed = watch.hasFailed();
-    ASSERT_EQ(outcome.getCode(), relays == 17 ? 0 : -50352) << failing;
+    const u32 relays = sweep.run([&] { return client.getNumberOfRelays(outcome); });
+    ASSERT_EQ(outcome.getCode(), relays == 17 ? 0 : -50352);
   }
 
   nQVSTOVAI100::closeStore();  // Opening it again is then the first thing to need memory.
@@ -236,14 +233,11 @@ TEST_F(MuxClient, AResetThatRunsOutOfMemorySendsNothingHalfMade) {
   const u32 wholeSize = counting.stateSize;
 
   const tName topology = kConfiguredTopology;
-  bool hasFailed = true;
-  for (std::size_t failing = 1; hasFailed; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tStatus2 outcome;
-    const tAllocationWatch watch(failing);
-    own.deviceResetWithNewTopology(topology, outcome);
-    hasFailed = watch.hasFailed();
+    sweep.run([&] { own.deviceResetWithNewTopology(topology, outcome); });
     ASSERT_EQ(counting.stateSize, wholeSize);
-    ASSERT_TRUE(hasFailed || outcome.isNotFatal());
+    ASSERT_TRUE(sweep.hasFailed() || outcome.isNotFatal());
   }
 }
 

@@ -317,25 +317,24 @@ TEST_F(Topology, IdsAreStrictNumbersAndBusLinesLenientOnes) {
 TEST_F(Topology, RunningOutOfMemoryIsAFailureThatLeavesTheLockFree) {
   writeBoth(kFullSwitchFile, kFullTopologyFile);
   const tName name = u"A name too long for a short string";
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     renew();
     std::vector<tNames> lists;
-    const tAllocationWatch watch(failing);
-    topology.readFilesAndSetSwitchState(folder, switchFile, topologyFile, name, *state, status);
-    topology.initializeConnectionStateAndRelayState(folder, topologyFile, *state, status);
-    tTopology::getMuxListForSFP(folder, topologyFile, lists, status);
-    if (!watch.hasFailed()) break;
+    sweep.run([&] {
+      topology.readFilesAndSetSwitchState(folder, switchFile, topologyFile, name, *state, status);
+      topology.initializeConnectionStateAndRelayState(folder, topologyFile, *state, status);
+      tTopology::getMuxListForSFP(folder, topologyFile, lists, status);
+    });
 
-    // Sorting does without its scratch memory.
-    if (status.isNotFatal()) {
-      ASSERT_EQ(actionsToConnect(u"a", u"b") + closedRelays(), "-k4-k2+k1+k3k1k3") << failing;
+    // Not every failed allocation is a failure: sorting does without its scratch memory.
+    if (status.isFatal()) {
+      ASSERT_TRUE(sweep.hasFailed());
+      renew();
+      std::thread([&] { readAgain(); }).join();
     }
+    ASSERT_OK(status);
+    ASSERT_EQ(actionsToConnect(u"a", u"b") + closedRelays(), "-k4-k2+k1+k3k1k3");
   }
-  EXPECT_OK(status);
-
-  renew();
-  std::thread([&] { readAgain(); }).join();
-  EXPECT_OK(status);
 }
 
 TEST(NaturalOrderSorter, KeepsEqualNamesInOrderAndEmptyOnesLast) {

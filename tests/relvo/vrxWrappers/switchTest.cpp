@@ -294,19 +294,18 @@ TEST_F(SwitchWrapper, HasOnlyTheCapabilitiesOfItsModel) {
 TEST_F(SwitchWrapper, SurvivesRunningOutOfMemoryAnywhere) {
   const tGUID mux = tRack::guidOf(u"Mux1");
   const tGUID block = tRack::guidOf(u"Mux1/Block");
-  for (std::size_t failing = 1;; ++failing) {
+  for (tAllocationSweep sweep; sweep.next();) {
     tVRXSwitch device;
-    {
-      const tAllocationWatch watch(failing);
+    sweep.run([&] {
       tVRXSwitch::getInstalledSwitches(status);
       device.initialize(mux, status);
       device.getValidTopologiesForTerminalBlock(block, status);
-      if (!watch.hasFailed()) break;
-    }
-    ASSERT_THAT(failure(), HasCode(kStatusOutOfMemory)) << failing;
+    });
+    if (!sweep.hasFailed()) break;
+    ASSERT_THAT(failure(), HasCode(kStatusOutOfMemory));
     if (device.isInvalid()) continue;
-    ASSERT_EQ(device.getValidTopologiesForTerminalBlock(block, status).size(), 2u) << failing;
-    ASSERT_EQ(device.getNumberOfTerminalBlocks(status), 2u) << failing;
+    ASSERT_EQ(device.getValidTopologiesForTerminalBlock(block, status).size(), 2u);
+    ASSERT_EQ(device.getNumberOfTerminalBlocks(status), 2u);
   }
 }
 

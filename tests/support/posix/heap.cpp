@@ -1,0 +1,5 @@
+#include "support/heap.h"
+
+#include "support/allocations.h"
+
+std::size_t countHeapBlocks() { return countLiveAllocations(); }

@@ -140,6 +140,7 @@ TEST(ConnectionList, GivesPathsRoutesAndSeparators) {
                            {"/Dev1/a->b, /Dev2/c->d", "Dev1: +a->b & | Dev2: +c->d"},
                            {"[/Dev1/a->r0->b], [/Dev2/c->d]", "Dev1: +[a r0 b] & | Dev2: +[c d]"},
                            {"/Dev1/a->b3:5", "Dev1: +a->b3:5"},
+                           {"/Dev1/" + std::string(300, 'a') + "->b", "Dev1: +" + std::string(300, 'a') + "->b"},
                            {"/Dev1/a3:5->b, c2x:1x->d", "Dev1: +a3->b & +a4->b & +a5->b & +c2x->d & +c1x->d"},
                        });
   check(connections(tParser::tPathEffect{7}, 0),

@@ -39,6 +39,7 @@ TEST(ScanList, BreaksBeforeItMakes) {
         {
             {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 -c->d & -a->b && +e->f sa:1 wft:1 -e->f &&"},
             {"/D/a->b & ~c->d; <wft ttl0>;", "D: +a->b & -c->d sa:1 wft:1 -a->b wft:111"},
+            {"/D/a->b; c->d", "D: +a->b sa:1 wft:1 -a->b && +c->d sa:1"},
             {"/D/x->y & c0:1->m;", "D: +x->y & +c0->m sa:1 wft:1 -c0->m && +c1->m sa:1 wft:1 -c1->m & -x->y &&"},
             {"/D/x->y & [a->r->b];", "D: +x->y & +[a r b] sa:1 wft:1 -[b r a] -x->y &&"},
             {"[/D/a->r->b] & [c->d];", "D: +[a r b] & +[c d] sa:1 wft:1 -[d c] -[b r a] &&"},

@@ -1,9 +1,9 @@
 // The status codes that the platform records itself, in descending order. The library's are in common/statusCodes.h.
+// Compiles as C, for the callers of the C functions. The codes are ints, in C and C++ alike: 32 bits wherever the
+// library runs.
 #pragma once
 
-#include "platform/base/types.h"
-
-enum tPlatformStatusCode : i32 {
+enum tPlatformStatusCode {
   kStatusSuccess = 0,
   kStatusInvertedVersionRange = -50000,    // The newest desired version is older than the oldest.
   kStatusBadPointer = -50004,              // A pointer that is needed is null.

@@ -1,9 +1,10 @@
 // The status codes that the library records, in descending order. The platform's are in platform/status/codes.h.
+// Compiles as C, as that does.
 #pragma once
 
 #include "platform/status/codes.h"
 
-enum tLibraryStatusCode : i32 {
+enum tLibraryStatusCode {
   kStatusNotLoaded = -50104,                // A configuration file is used before it has been loaded.
   kStatusSoftwareFault = -50150,            // An object that the operation needs could not be made.
   kStatusCannotOpenFile = -50204,           // A file cannot be opened.

@@ -1,13 +1,15 @@
 // The configuration API of Brannet carriers. Compiles as C.
 //
-// Every function returns a status code, which is negative for a failure; common/statusCodes.h lists them. Text is in
-// the system's code page. Any thread may call, and the functions that take a session run one at a time in a process.
+// Every function returns a status code, which is negative for a failure. common/statusCodes.h, which this includes,
+// names them. Text is in the system's code page. Any thread may call, and the functions that take a session run one at
+// a time in a process.
 //
 // Edits stay inside their session until they are committed. One that fails leaves the session as it was.
 #pragma once
 
 #include <stdint.h>
 
+#include "common/statusCodes.h"
 #include "platform/base/export.h"
 #include "qvbrannet/qvBrannetConstants.h"
 

@@ -1,11 +1,13 @@
 // The part of the immediate API that has plain C types: numeric attributes, and the functions for the host environment.
 // Compiles as C. immediateAPI.h has the rest, and says what holds for devices and threads.
 //
-// Every function returns a status code, which is negative for a failure; common/statusCodes.h lists them.
+// Every function returns a status code, which is negative for a failure. common/statusCodes.h, which this includes,
+// names them.
 #pragma once
 
 #include <stdint.h>
 
+#include "common/statusCodes.h"
 #include "platform/base/export.h"
 #include "platform/host/handles.h"
 

@@ -1,4 +1,4 @@
-// The C headers compile as C, and a program that exports a memory manager is taken for the host.
+// The C headers and the status codes compile as C, and a program that exports a memory manager is taken for the host.
 
 #define RELVOU_BUILDING_HOST
 #include "platform/host/gxrt.h"
@@ -9,10 +9,10 @@ extern tTestHostState testHostState;
 
 int main(void) {
   uint32_t cards = 0;
-  if (getU32SwitchAttribute(NULL, kSwitchNumberOfCards, &cards) != -223158) return 1;
+  if (getU32SwitchAttribute(NULL, kSwitchNumberOfCards, &cards) != kStatusMissingValue) return 1;
 
   tHostStringArray strings = NULL;
-  if (gxSmartSortStrings(&strings) != 0 || (*strings)->count != 0) return 2;
+  if (gxSmartSortStrings(&strings) != kStatusSuccess || (*strings)->count != 0) return 2;
   if (testHostState.liveHandles != 1) return 3;
   return DSDisposeHandle((tHostHandle)strings);
 }

@@ -16,6 +16,12 @@ endif()
 set(linked_libraries relvou relvou_platform gxrt)
 set(loaded_libraries relvou_simulator vrx vrxutils)
 set_target_properties(${linked_libraries} ${loaded_libraries} PROPERTIES INSTALL_RPATH $ORIGIN)
+# A program is built for one minor version, as the package says, so that is what its soname names. gxrt.dll keeps its
+# name, since the library looks for it by that name.
+if(NOT WIN32)
+  set_target_properties(relvou relvou_platform PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+endif()
 set_target_properties(relvou_platform PROPERTIES EXPORT_NAME platform)
 target_compile_features(relvou_platform INTERFACE cxx_std_20)
 

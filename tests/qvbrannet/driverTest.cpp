@@ -7,6 +7,7 @@
 #include "qvbrannet/driver/tCarrierDriverClient.h"
 #include "qvbrannet/driver/tCarrierDriverFinalizer.h"
 #include "qvbrannet/driver/tCarrierDriverInitializer.h"
+#include "qvbrannet/driver/tCarrierDriverProxy.h"
 #include "support/allocations.h"
 
 namespace nQVBRANNET100 {

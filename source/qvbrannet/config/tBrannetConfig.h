@@ -10,6 +10,7 @@
 #include "platform/sync/iSync.h"
 #include "qvbrannet/caps/tCapabilities.h"
 #include "qvbrannet/driver/tCarrierDriverClient.h"
+#include "qvbrannet/driver/tCarrierDriverProxy.h"
 #include "qvbrannet/tumbit/tumbitSessions.h"
 #include "qvbrannet/utility/tDeviceInfoManager.h"
 

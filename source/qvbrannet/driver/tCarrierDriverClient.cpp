@@ -1,6 +1,7 @@
 #include "qvbrannet/driver/tCarrierDriverClient.h"
 
 #include "platform/objects/registration.h"
+#include "qvbrannet/driver/carrierCodes.h"
 #include "qvbrannet/driver/tCarrierDriverFinalizer.h"
 #include "qvbrannet/driver/tCarrierDriverInitializer.h"
 

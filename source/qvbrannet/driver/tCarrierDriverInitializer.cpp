@@ -5,6 +5,7 @@
 #include "platform/directories/directories.h"
 #include "platform/objects/registration.h"
 #include "qvbrannet/caps/tCapabilitiesManager.h"
+#include "qvbrannet/driver/tCarrierDriverProxy.h"
 #include "qvbrannet/driver/tDeviceConfigurationSynchronizer.h"
 #include "qvbrannet/tumbit/reconciliation.h"
 #include "qvbrannet/tumbit/tumbitSessions.h"

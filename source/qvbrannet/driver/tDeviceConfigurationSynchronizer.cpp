@@ -2,6 +2,7 @@
 
 #include "common/stringConversions.h"
 #include "platform/objects/registration.h"
+#include "qvbrannet/driver/tCarrierDriverProxy.h"
 #include "qvbrannet/tumbit/reconciliation.h"
 #include "qvbrannet/tumbit/tumbitSessions.h"
 
@@ -17,7 +18,6 @@ void tDeviceConfigurationSynchronizer::initialize(const nQVVANT100::tGUID& newCa
   guarded(status, [&] {
     host = newHost;
     carrier = newCarrier;
-    proxy.initialize(carrier, host, status);
   });
 }
 
@@ -39,6 +39,8 @@ void tDeviceConfigurationSynchronizer::synchronizeCarrier(nQVSTOV100::iStorageSe
     tDeviceInfoMap stored;
     tDeviceInfoMap onCarrier;
     session.readDeviceInfoMap(true, stored, status);
+    tCarrierDriverProxy proxy;
+    proxy.initialize(carrier, host, status);
     proxy.getDeviceInfoMap(onCarrier, status);
 
     for (const u32 index : onCarrier.getKeysNotMatchedBy(stored)) proxy.sendU32(index, status);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
+#include "platform/objects/tGUID.h"
 #include "platform/store/deviceInterfaces.h"
-#include "qvbrannet/driver/tCarrierDriverProxy.h"
+#include "qvbrannet/names.h"
 
 namespace nQVBRANNET100 {
 
@@ -24,7 +27,6 @@ class RELVOU_API tDeviceConfigurationSynchronizer : public virtual nQVSTOV100::i
   void reconcileStoredDevices(nQVSTOV100::tStorageSessionWriterWithLock& writer, tStatus2& status) override;
 
  private:
-  tCarrierDriverProxy proxy;
   nQVVANT100::tGUID carrier;
   std::string host;
 };

@@ -1,7 +1,7 @@
 // What the encoders do alike.
 #pragma once
 
-#include "relvo/command/tActionTableSpecification.h"
+#include "relvo/command/tActionTableSpecificationCommandAdaptor.h"
 #include "relvo/connectionState/tSwitchState.h"
 #include "relvo/hwPrimitives/tRegisterBasedRelayState.h"
 

@@ -1,6 +1,7 @@
 #include "relvo/command/tActionTableSpecification.h"
 
 #include "common/status.h"
+#include "relvo/command/tActionTableSpecificationCommandAdaptor.h"
 
 namespace nRELVO100 {
 namespace {

@@ -6,7 +6,7 @@ namespace nRELVO100 {
 
 // The encoder of the CA3 family: the words of CA2, for hardware that waits for its relays to settle by itself. The
 // close that exceeds the drive limit ends the list, and is not undone.
-class tCA3Command : public tCA2Command {
+class RELVOU_API tCA3Command : public tCA2Command {
   OBJECT_CLASS(tCA3Command, tCA2Command)
 
  protected:

@@ -5,7 +5,7 @@
 namespace nRELVO100 {
 
 // The timing of CA3 hardware, where relays take the device's own settling times. It does not use t1.
-class tCA3CommandTiming : public tCommonCA1And2And3CommandTiming {
+class RELVOU_API tCA3CommandTiming : public tCommonCA1And2And3CommandTiming {
   OBJECT_CLASS(tCA3CommandTiming, tCommonCA1And2And3CommandTiming)
 
  protected:

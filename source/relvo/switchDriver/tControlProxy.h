@@ -8,7 +8,7 @@
 namespace nRELVO100 {
 
 // The proxy that a client keeps from its initialize on. Until then every request is kStatusCannotHandle.
-class tControlProxy {
+class RELVOU_API tControlProxy {
  public:
   // The source may give none without a failure.
   void obtainFrom(const nQVBROD120::iDriverProxy& source, tStatus2& status);

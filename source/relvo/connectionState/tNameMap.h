@@ -70,9 +70,11 @@ class tNameMap {
   tNameMap() = default;
   tNameMap(const tNameMap&) = default;
   tNameMap(tNameMap&& other) noexcept : chains(std::move(other.chains)), count(std::exchange(other.count, 0)) {}
-  tNameMap& operator=(tNameMap other) noexcept {
-    chains.swap(other.chains);
-    count = other.count;
+  // The copy is made before anything changes, so that a copy which runs out of memory leaves this map whole.
+  tNameMap& operator=(const tNameMap& other) { return *this = tNameMap(other); }
+  tNameMap& operator=(tNameMap&& other) noexcept {
+    chains = std::move(other.chains);
+    count = std::exchange(other.count, 0);
     return *this;
   }
 

@@ -40,9 +40,10 @@ TEST(ScanList, BreaksBeforeItMakes) {
             {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 -c->d & -a->b && +e->f sa:1 wft:1 -e->f &&"},
             {"/D/a->b & ~c->d; <wft ttl0>;", "D: +a->b & -c->d sa:1 wft:1 -a->b wft:111"},
             {"/D/x->y & c0:1->m;", "D: +x->y & +c0->m sa:1 wft:1 -c0->m && +c1->m sa:1 wft:1 -c1->m & -x->y &&"},
-            {"/D/x->y & [a->r->b];", "D: +x->y & +[a r b] sa:1 wft:1 -[b r a] -x->y &&"},
-            {"[/D/a->r->b] & [c->d];", "D: +[a r b] & +[c d] sa:1 wft:1 -[d c] -[b r a] &&"},
-            {"/D/a->b & [/E/c->d];", "D: +a->b & | E: +[c d] sa:1 wft:1 -[d c] | D: -a->b &&"},
+            {"/D/x->y & [a->r->b];", "D: +x->y & +[a r b] sa:1 wft:1 -[b r a] & -x->y &&"},
+            {"[/D/a->r->b] & [c->d];", "D: +[a r b] & +[c d] sa:1 wft:1 -[d c] & -[b r a] &&"},
+            {"[/D/a->r->b] & [c->d] & e->f;", "D: +[a r b] & +[c d] & +e->f sa:1 wft:1 -e->f & -[d c] & -[b r a] &&"},
+            {"/D/a->b & [/E/c->d];", "D: +a->b & | E: +[c d] sa:1 wft:1 -[d c] & | D: -a->b &&"},
             {"/D/a->b & /E/c->d & /D/e->f; a->b;",
              "D: +a->b & | E: +c->d & | D: +e->f sa:1 wft:1 -e->f & -a->b && +a->b sa:1 wft:1 -a->b && | "
              "E: -c->d &"},
@@ -50,17 +51,46 @@ TEST(ScanList, BreaksBeforeItMakes) {
 }
 
 TEST(ScanList, BreaksAfterItMakes) {
-  check(scan(kBreakAfterMake),
-        {
-            {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 +e->f && -c->d & -a->b sa:1 wft:1"},
-            {"/D/a->b;;", "D: +a->b sa:1 wft:1 -a->b wft:1"},
-            {"/D/x->y; c0:2->m;",
-             "D: +x->y sa:1 wft:1 +c0->m && -x->y sa:1 wft:1 +c1->m && -c0->m sa:1 wft:1 +c2->m && -c1->m sa:1 wft:1"},
-            {"[/D/a->r->b]; c->d;", "D: +[a r b] sa:1 wft:1 +c->d && & -[b r a] sa:1 wft:1"},
-            {"/D/a->b; /E/c->d;", "D: +a->b sa:1 wft:1 | E: +c->d sa:1 wft:1 | D: && -a->b"},
-            {"/D/a->b & /E/c->d; /D/;", "D: +a->b & | E: +c->d sa:1 wft:1 | D: && -a->b wft:1 | E: -c->d"},
-            {"/D/a->b <repeat 2>; c->d;", "D: +a->b sa:1 wft:1 +a->b && -a->b sa:1 wft:1 +c->d && -a->b sa:1 wft:1"},
-        });
+  check(
+      scan(kBreakAfterMake),
+      {
+          {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 +e->f && -c->d & -a->b sa:1 wft:1"},
+          {"/D/a->b;;", "D: +a->b sa:1 wft:1 -a->b wft:1"},
+          {"/D/x->y; c0:2->m;",
+           "D: +x->y sa:1 wft:1 +c0->m && -x->y sa:1 wft:1 +c1->m && -c0->m sa:1 wft:1 +c2->m && -c1->m sa:1 wft:1"},
+          {"[/D/a->r->b]; c->d;", "D: +[a r b] sa:1 wft:1 +c->d && -[b r a] sa:1 wft:1"},
+          {"[/D/a->r->b] & [c->s->d]; e->f;",
+           "D: +[a r b] & +[c s d] sa:1 wft:1 +e->f && -[d s c] & -[b r a] sa:1 wft:1"},
+          {"/D/a->b & [c->r->d] & e->f;;", "D: +a->b & +[c r d] & +e->f sa:1 wft:1 -e->f & -[d r c] & -a->b wft:1"},
+          {"/D/a->b; /E/c->d;", "D: +a->b sa:1 wft:1 | E: +c->d sa:1 wft:1 | D: && -a->b"},
+          {"/D/a->b & /E/c->d; /D/;", "D: +a->b & | E: +c->d sa:1 wft:1 | D: && -a->b wft:1 | E: -c->d"},
+          // Each device lets what it has just made settle before it breaks.
+          {"/D/a->b & /E/c->d; /D/e->f;",
+           "D: +a->b & | E: +c->d sa:1 wft:1 | D: +e->f && -a->b sa:1 wft:1 | E: && -c->d"},
+          {"/D/a->b & /E/c->d & /D/x->y; /E/e->f;",
+           "D: +a->b & | E: +c->d & | D: +x->y sa:1 wft:1 | E: +e->f && -c->d sa:1 wft:1 | D: && -x->y | D: && -a->b"},
+          {"/D/a->b <repeat 2>; c->d;", "D: +a->b sa:1 wft:1 +a->b && -a->b sa:1 wft:1 +c->d && -a->b sa:1 wft:1"},
+      });
+}
+
+// Once each of its lines ends its step, the writers' text of the breaks reads back as the same actions.
+TEST(ScanList, BreaksReadBackFromTheirText) {
+  const std::pair<nQVTQXA100::tBreakMode, std::string> kLists[] = {
+      {kBreakAfterMake, "[/D/a->r->b]; c->d;"},
+      {kBreakAfterMake, "/D/a->b & [c->r->d] & [e->s->f]; g->h & i->j;"},
+      {kBreakBeforeMake, "/D/a->b & [c->r->d]; e->f;"},
+      {kBreakBeforeMake, "[/D/a->r->b] & [c->s->d] & e->f;"},
+  };
+  for (const auto& [mode, list] : kLists) {
+    tStatus2 status;
+    const tGroups groups = scan(mode)(fromUTF8(list), status);
+    tName text;
+    parser().getExpandedScanList(groups, text, status);
+    std::string steps;
+    for (const char c : toUTF8(text)) steps += c == '\n' ? std::string(";\n") : std::string(1, c);
+    check(scan(kNoBreak), {{steps, show(groups)}});
+    EXPECT_OK(status) << list;
+  }
 }
 
 TEST(ScanList, RepeatsAStepAsIfItWereWrittenOut) {

@@ -23,7 +23,7 @@ std::optional<tStepModifiers> parseStepModifiers(const tParseContext& context) {
   tToken token = context.token;
   const char16_t* position = context.position;
   const auto accept = [&](tTokenCode code) {
-    return token.is(code) ? std::optional(std::exchange(token, getNextToken(position))) : std::nullopt;
+    return token.is(code) ? std::optional(std::exchange(token, getNextToken(position, context.textEnd))) : std::nullopt;
   };
   const tStepModifiers modifiers{accept(kSa), accept(kWft), accept(kRepeat), position};
   return token.is(kSemicolon) ? std::optional(modifiers) : std::nullopt;

@@ -172,6 +172,8 @@ TEST(ScanList, SaysWhatIsWrongAndWhere) {
                             {"/D/a->b <repeat 2 >;", "-200049@3532 24='2' 1:8"},
                             {"/D/a->b <repeat>;", "-200049@3532 24='' 1:8"},
                             {"/D/a->b <repeat -1>;", "-200049@3538 24='-1' 1:8"},
+                            {std::string("/D/a->b;\0 c->d;", 15), "-200056@1720 1:9"},
+                            {std::string("/D/a->b <sa\0>;", 14), "-200046@1561 '<sa' 1:8"},
                         });
   check(scan(kBreakAfterMake), {
                                    {"/D/a->b <repeat " + count + ">;", "-200058@2565 '" + count + "' 29=55 1:1"},
@@ -180,6 +182,7 @@ TEST(ScanList, SaysWhatIsWrongAndWhere) {
                                    {"/D/a->b <repeat 2> c->d;", "-200063@2591 'c' 1:1"},
                                    {"/D/a->b; /E", "-200049@2627 24='E' 1:1"},
                                    {"/D/a->b <repeat 2>; c d;", "-200062@1471 'd' 1:21"},
+                                   {std::string("/D/a->b;\0 c->d;", 15), "-200049@2627 24='' 1:1"},
                                });
 }
 
@@ -227,6 +230,7 @@ TEST(ScanList, NamesEachDeviceOnce) {
                      {"/Dev1/a->->b &&;", "Dev1;"},
                      {"/Dev1//Dev2/a->b;", "-200047@1164 'Dev2/' 1:7"},
                      {"a->b; /Dev1", "-200207@1190 1='Dev1' 1:6"},
+                     {std::string("/Dev1/a->b;\0/Dev2/c->d;", 23), "-200207@1190 1='' 1:12"},
                  });
 }
 

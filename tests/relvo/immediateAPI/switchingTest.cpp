@@ -201,8 +201,12 @@ TEST_F(Switching, ATextWithANulInsideIsRefusedAndSwitchesNothing) {
   EXPECT_EQ(capability, kPathUnsupported);
   EXPECT_EQ(path, u"");
 
+  EXPECT_TRUE(outcomeOf(setTopologyAndReset, u"Mux1", u"1-Wire Dual 8x1 Mux\0"s).isFatal());
+  EXPECT_TRUE(outcomeOf(getRelayNames, u"Mux1\0"s, path).isFatal());
+
   EXPECT_EQ(closedRelays(u"Matrix1"), "kr0c1");
   EXPECT_EQ(closedRelays(u"Mux1"), "");
+  EXPECT_EQ(get<tName>(getCurrentTopology, u"Mux1"), u"1-Wire 16x1 Mux");
   EXPECT_EQ(get<u32>(getSwitchChannelUsage, u"/Matrix1/c9"), 10440u);
 }
 

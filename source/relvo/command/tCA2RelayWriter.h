@@ -20,7 +20,8 @@ class tCA2RelayWriter {
                   tStatus2& status)
       : mode(mode), constants(constants), words(words), relays(relays), status(status) {}
 
-  // Merges into the word before it if that is of the same bank. The result is the position of the word written.
+  // Merges into the word before it if that is of the same bank. The result is the position of the word written, or
+  // words.size() for a move that is refused.
   //
   // The model takes what the merged word does, which need not be what the moves asked: a close and an open of one
   // relay in one word come to a field of 0, which releases a non-latching coil and pulses neither coil of a latching
@@ -46,7 +47,7 @@ class tCA2RelayWriter {
 
   void countClosure(tRelayMove move, u32 wordBefore, u32& word);
 
-  // A latching relay whose coils the word no longer names stays as it was before the word.
+  // A latching relay whose field has come to 0 is pulsed by neither coil, and so stays as it was before the word.
   void keepUnpulsedRelays(u32 bank, u32 word);
 
   // Marks the coils that the word drives, and flushes the drive after the word if they are too many.

@@ -18,7 +18,7 @@ void tHardware::reset(tSwitchState& state, const tGUID& device, tStatus2& status
     tStatus2 outcome;
     state.initialize(encoder.get(), this, this, device, outcome);
     state.resetSwitch(outcome);
-    finishTransition(outcome, status);
+    status.merge(outcome);
   });
 }
 
@@ -27,12 +27,7 @@ void tHardware::restore(tSwitchState& state, tStatus2& status) {
   current = &state;
   tStatus2 outcome;
   state.restoreSwitchState(kOptimizationOpenThenClose, outcome);
-  finishTransition(outcome, status);
-}
-
-// Some models are reset by other means than words.
-void tHardware::finishTransition(const tStatus2& outcome, tStatus2& status) {
-  outcome.getCode() == kStatusTransitionNotPossible ? tHardware::execute({}) : status.merge(outcome);
+  status.merge(outcome);
 }
 
 void tHardware::operate(const tRelayActions& actions, tSwitchState& state, u32 counted, tStatus2& status) {

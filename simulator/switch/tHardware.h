@@ -31,7 +31,8 @@ class tHardware : private iImmediateModePrimitive, private tModuleStatus {
 
   iCommand& getEncoder() { return *encoder; }
 
-  // Binds a new state to this hardware, and brings the relays to its model from wherever they are.
+  // Binds a new state to this hardware, and brings the relays to its model from wherever they are. A transition that
+  // the encoder refuses fails, and moves no relay.
   void reset(tSwitchState& state, const tGUID& device, tStatus2& status);
 
   // The same for a bound state, without opening a relay that stays closed.
@@ -60,8 +61,6 @@ class tHardware : private iImmediateModePrimitive, private tModuleStatus {
   u32 needsModuleStatusUpdate(tStatus2&) override { return 0; }
   void onSwitchStateDirty(tStatus2&) override {}
   void onCommandsExecuted(tStatus2&) override {}
-
-  void finishTransition(const tStatus2& outcome, tStatus2& status);
 
   std::unique_ptr<iCommand> encoder;
   const tSwitchState* current = nullptr;

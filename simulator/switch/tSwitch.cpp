@@ -118,8 +118,8 @@ void tSwitch::carryOutActions(u32 counted, tStatus2& status) {
 }
 
 // Notes what is needed for taking the actions back, and lets a relay settle before it turns around. Without that wait
-// an encoder would merge the two moves into one word, which would then leave the relay where the model does not have
-// it.
+// an encoder would merge the two moves into one word, which moves the relay neither way, or only releases it: the
+// relay would not end where the routes have it.
 void tSwitch::prepareActions(tStatus2& status) {
   moves.clear();
   std::size_t firstUnsettled = 0;

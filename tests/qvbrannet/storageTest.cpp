@@ -134,6 +134,24 @@ TEST(StorageSession, ACardWithoutATopologyIsRefusedBeforeAnythingIsStored) {
   EXPECT_EQ(carrier.save(), "");
 }
 
+// The store refuses the second card, whose name another device's card has already.
+TEST(StorageSession, AnAddThatTheStoreRefusesPartWayLeavesTheSessionAsItWas) {
+  tStoredCarrier carrier({tCards{{2, k7316}}});
+  EXPECT_EQ(carrier.save(), "A 2");
+  tWriterTumbitSession session{tRack::guidOf(u"Carrier2").getPlain(), carrier.writer};
+  session.resolveCarrierName(carrier.writer, carrier.status);
+
+  tStatus2 refused;
+  tName name = u"B";
+  session.addDevice(deviceOf({{1, k7316}, {2, k7316}}), name, refused);
+  EXPECT_TRUE(refused.isFatal());
+  EXPECT_EQ(name, u"B");
+  EXPECT_FALSE(session.hasChanges(carrier.status));
+  session.commit(carrier.status);
+  EXPECT_EQ(describeStore(u"Carrier2"), "A 2");
+  EXPECT_OK(carrier.status);
+}
+
 TEST(StorageSession, Refusals) {
   tStoredCarrier carrier;
   tReaderTumbitSession session(tRack::guidOf(u"Carrier2").getPlain(), carrier.writer);

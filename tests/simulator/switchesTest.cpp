@@ -126,6 +126,21 @@ TEST_F(SimulatedSwitch, AWrongWordShowsAsAWrongRelay) {
   EXPECT_THAT(matrix.send(kControlSelfTest), HasCode(kStatusSelfTestFailed));
 }
 
+// These encoders cannot bring relays whose positions are not known to the model, and no relay moves but by a word.
+TEST_F(SimulatedSwitch, AResetThatTheEncoderRefusesFailsAndMovesNoRelay) {
+  rack.edit("nCA2CommandSeeds::t6407Command", "tCA26473Command");
+  const tGUID matrix = tRack::guidOf(u"Matrix1");
+  for (const u32 code : {kControlReset, kControlDisconnectAll}) {
+    tStatus2 outcome;
+    const auto client =
+        nQVVANT100::adoptAs<nQVBROD120::iDriverClient>(tDriverBroker::createDriverClient(matrix, "", outcome), outcome);
+    tDriverBroker::controlDriver(matrix, "", code, nullptr, nullptr, outcome);
+    EXPECT_THAT(outcome, HasCode(-223124));
+    tStatus2 reading;
+    EXPECT_THAT(nSimulator::takeExecutedWords(matrix, reading), IsEmpty());
+  }
+}
+
 TEST_F(SimulatedSwitch, ARefusedRequestNamesTheDeviceAndChangesNothing) {
   const tDevice matrix(u"Matrix1");
   matrix->setUsageToSource(u"c0", status);

@@ -19,6 +19,22 @@ tStoreWriter* tReaderTumbitSession::getWriter(tStatus2& status) {
   return nullptr;
 }
 
+// The sandbox's own rollback does this for the other kind of session that writes.
+void tWriterTumbitSession::addDevice(const tDeviceInfo& device, tName& name, tStatus2& status) {
+  if (status.isFatal()) return;
+  const std::size_t changedBefore = changedObjects.size();
+  tBaseTumbitSession::addDevice(device, name, status);
+  if (status.isNotFatal()) return;
+
+  // The device's cards go before it. What cannot be taken out stays listed, as it stays in the store.
+  while (changedObjects.size() > changedBefore) {
+    tStatus2 own;
+    writer.deleteObject(changedObjects.back(), own);
+    if (own.isFatal()) return;
+    changedObjects.pop_back();
+  }
+}
+
 tSandboxTumbitSession::tSandboxTumbitSession(tName carrier, const std::string& narrowHost, tStatus2& status)
     : tBaseTumbitSession(std::move(carrier)) {
   nQVRUNE::narrowToWideDefault(narrowHost, host, status);

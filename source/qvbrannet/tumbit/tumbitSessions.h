@@ -32,6 +32,9 @@ class tWriterTumbitSession : public tBaseTumbitSession {
   const tStoreReader* getReader(tStatus2& status) override { return getWriter(status); }
   tStoreWriter* getWriter(tStatus2& status) override { return status.isFatal() ? nullptr : &writer; }
 
+  // A device that the store refuses part-way is taken out again, with the cards added before the refusal.
+  void addDevice(const tDeviceInfo& device, tName& name, tStatus2& status) override;
+
  private:
   tStoreWriter& writer;
 };

@@ -168,6 +168,7 @@ class tCardWriter {
     if (!moved || status.isFatal()) return false;
 
     const tBankPlace place = placeOf(group.front());
+    const std::size_t wordsBefore = words.size();
     latching ? pulse(place, codes, kDirect) : writeBank(place, codes);
 
     const i32 driveLimit = state.getRelayDriveLimitOverrideRef(status);
@@ -178,9 +179,11 @@ class tCardWriter {
     }
     if (latching || !isLoadRefused(place.card, closedBefore)) return false;
 
+    // What the words do is what the model has: the group's word goes with its moves.
     for (auto relay = earlier.rbegin(); relay != earlier.rend() && status.isNotFatal(); ++relay) {
       relays.restoreRelay(relay->bank, relay->index, relay->data);
     }
+    words.resize(wordsBefore);
     return true;
   }
 

@@ -20,7 +20,7 @@ class RELVOU_API tBrannetDeviceCommand : public virtual iCommand {
                             tStatus2& status) override;
 
   // The result is 1 when a card refuses the drive load of a run of actions on one bank. The walk ends there, and the
-  // relay state is as it was before that run. The words are not undone: they still hold the refused one.
+  // relay state is as it was before that run, and so are the words: they end with those of the runs before it.
   u32 getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32 counted,
                            tStatus2& status) override;
 

@@ -13,6 +13,10 @@ constexpr tFailure kCountingLatchingRelays{kStatusCannotHandle, kUnit, 988};
 }  // namespace
 
 std::size_t tCA2RelayWriter::addRelayCommand(tRelayMove move) {
+  if (mode.counted && mode.latching) {
+    kCountingLatchingRelays.record(status);
+    return words.size();
+  }
   const u32 bank = move.bank();
   u32& word = wordForBank(bank);
   const u32 wordBefore = word;
@@ -26,6 +30,7 @@ std::size_t tCA2RelayWriter::addRelayCommand(tRelayMove move) {
   } else {
     const u32 closed = relays.getBankClosedMask(bank, status) | relaysWith(word, kFieldClose);
     relays.setBank(bank, closed & ~relaysWith(word, openField()), status);
+    if (mode.latching) keepUnpulsedRelays(bank, word);
     if (mode.latching && !mode.scanning) accountForDrive(bank, word);
   }
   return position;
@@ -45,18 +50,37 @@ u32& tCA2RelayWriter::wordForBank(u32 bank) {
   const u32 fresh = ca2RelayWord(bank);
   u32* const earlier = mergeCandidate(words);
   const bool merges = earlier && operationOf(*earlier) == kOpCA2Relays && ca2BankOf(*earlier) == ca2BankOf(fresh);
-  return merges ? *earlier : words.emplace_back(fresh);
+  if (merges) return *earlier;
+  closedBeforeWord = relays.getBankClosedMask(bank, status);
+  drivenBeforeWord = relays.getBankDrivenMask(bank, status);
+  return words.emplace_back(fresh);
 }
 
 void tCA2RelayWriter::countClosure(tRelayMove move, u32 wordBefore, u32& word) {
-  if (mode.latching) return kCountingLatchingRelays.record(status);
   const u32 closedBefore = relays.getBankClosedMask(move.bank(), status);
   relays.setBankCounted(move.bank(), move.appliedTo(closedBefore), move.mask(), status);
-  if (move.close || relays.getBankClosedMask(move.bank(), status) != closedBefore) return;
+  const bool opened = (closedBefore & ~relays.getBankClosedMask(move.bank(), status) & move.mask()) != 0;
 
-  // A release that did not open the relay must not release its coil. Nor may it take back the one that did.
-  const bool openedByThisWord = !(closedBefore & move.mask()) && fieldOf(wordBefore, move.index()) == kFieldRelease;
-  if (!openedByThisWord) word = withFields(word, move.mask(), kFieldKeep);
+  if (!move.close && !opened) {
+    // A release that leaves closures holding the relay must not change what the word does to its coil: keep a close
+    // earlier in the word, and the release of one that did open it.
+    word = withFields(word, move.mask(), static_cast<tRelayField>(fieldOf(wordBefore, move.index())));
+  } else if (move.close && fieldOf(word, move.index()) == kFieldRelease) {
+    // Merged into the release that opened the relay earlier in the word, the close leaves the coil released.
+    relays.restoreRelay(move.bank(), move.index(), tRelayStateData());
+  }
+}
+
+void tCA2RelayWriter::keepUnpulsedRelays(u32 bank, u32 word) {
+  const u32 unpulsed = relaysWith(word, kFieldRelease);
+  if (unpulsed == 0) return;
+  const u32 closed = relays.getBankClosedMask(bank, status);
+  relays.setBank(bank, (closed & ~unpulsed) | (closedBeforeWord & unpulsed), status);
+
+  // Marked driven by a move of this word that the merge has since taken back.
+  const u32 undriven = unpulsed & relays.getBankDrivenMask(bank, status) & ~drivenBeforeWord;
+  u32 flushed = 0;
+  relays.driveBank(bank, undriven, 0, static_cast<i32>(constants.maxRelaysPerGroup), flushed, status);
 }
 
 void tCA2RelayWriter::accountForDrive(u32 bank, const u32& word) {

@@ -20,7 +20,12 @@ class tCA2RelayWriter {
                   tStatus2& status)
       : mode(mode), constants(constants), words(words), relays(relays), status(status) {}
 
-  // Merges into the word before it if that is of the same bank. The result is the position of the word written.
+  // Merges into the word before it if that is of the same bank. The result is the position of the word written, or
+  // words.size() for a move that is refused.
+  //
+  // The model takes what the merged word does, which need not be what the moves asked: a close and an open of one
+  // relay in one word come to a field of 0, which releases a non-latching coil and pulses neither coil of a latching
+  // relay. Counted closures are refused on a latching switch before the word is written.
   std::size_t addRelayCommand(tRelayMove move);
 
   // Which of a bank's relays a word states, as the model has them.
@@ -42,6 +47,9 @@ class tCA2RelayWriter {
 
   void countClosure(tRelayMove move, u32 wordBefore, u32& word);
 
+  // A latching relay whose field has come to 0 is pulsed by neither coil, and so stays as it was before the word.
+  void keepUnpulsedRelays(u32 bank, u32 word);
+
   // Marks the coils that the word drives, and flushes the drive after the word if they are too many.
   void accountForDrive(u32 bank, const u32& word);
 
@@ -49,6 +57,11 @@ class tCA2RelayWriter {
   tCommandWords& words;
   tRelayState& relays;
   tStatus2& status;
+
+  // The bank's relays as they were when the word that relay words now merge into was begun. That is always the last
+  // word that wordForBank began.
+  u32 closedBeforeWord = 0;
+  u32 drivenBeforeWord = 0;
 };
 
 }  // namespace nRELVO100

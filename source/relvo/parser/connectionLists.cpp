@@ -28,7 +28,7 @@ class tConnectionListReader {
  public:
   tConnectionListReader(const tName& text, tParser::tPathEffect effect, tPass pass, tActionBuilder::tGroups& groups,
                         tStatus2& status)
-      : context(text.c_str(), status, pass), builder(context, groups, nQVTQXA100::kNoBreak), effect(effect) {}
+      : context(text, status, pass), builder(context, groups, nQVTQXA100::kNoBreak), effect(effect) {}
 
   void read(bool deviceNameRequired) {
     context.inExplicitRoute = context.advanceToken().is(kOpeningBracket);

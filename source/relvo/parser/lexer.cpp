@@ -71,9 +71,9 @@ tToken readWord(const char16_t*& position) {
 
 }  // namespace
 
-tToken getNextToken(const char16_t*& position) {
+tToken getNextToken(const char16_t*& position, const char16_t* end) {
   const char16_t* const start = position = skip(position, isWhiteSpace);
-  if (*start == 0) return {kEnd, {start, start}};
+  if (*start == 0) return {start == end ? kEnd : kError, {start, start}};
   if (*start == '<') return readModifier(position);
   for (const tToken& mark : kPunctuation) {
     if (!startsWith(start, mark.text)) continue;

@@ -45,8 +45,9 @@ struct tToken {
   tText text;  // inside the parsed text
 };
 
-// Reads a token of a NUL-terminated text and moves the position past it.
-tToken getNextToken(const char16_t*& position);
+// Reads a token of a text that ends where a NUL follows it, and moves the position past the token. No grammar has a
+// place for a NUL before the end, so there it is an error token.
+tToken getNextToken(const char16_t*& position, const char16_t* end);
 
 // Only ASCII letters match in either case. Gives -1, 0 or 1.
 i32 compareNoCase(const char16_t* a, const char16_t* b, std::size_t count);

@@ -31,7 +31,7 @@ class tRelayListReader {
 
   tRelayListReader(const tName& text, tRecord model, const tRelayListLines& lines, tPass pass,
                    std::vector<tGroup>& groups, tStatus2& status)
-      : context(text.c_str(), status, pass), model(std::move(model)), lines(lines), groups(groups) {}
+      : context(text, status, pass), model(std::move(model)), lines(lines), groups(groups) {}
 
   void read(bool deviceNameRequired) {
     if (context.advanceToken().is(kDevice)) {

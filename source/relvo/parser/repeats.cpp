@@ -54,16 +54,19 @@ std::optional<u64> parseCount(const tParseContext& context, tText value, const t
 
 // Moves `rest` to the text after the last of them.
 std::vector<tRepeatedStep> findRepeatedSteps(const tParseContext& context, const char16_t*& rest) {
+  const char16_t* const end = context.textEnd;
   std::vector<tRepeatedStep> steps;
   const char16_t* stepStart = rest;
   for (const char16_t* position = rest; context.isGood();) {
     const char16_t* const previousEnd = position;
-    const tToken token = getNextToken(position);
+    const tToken token = getNextToken(position, end);
     if (token.is(kEnd)) break;
     if (token.is(kError)) context.reportText(kBadToken, token.text, kUsageRepeatCount);
     if (token.is(kRepeat)) {
       const u64 count = parseCount(context, token.text, kWhileRewriting).value_or(0);
-      if (const tToken next = getNextToken(position); !next.is(kSemicolon)) context.reportText(kNoSemicolon, next.text);
+      if (const tToken next = getNextToken(position, end); !next.is(kSemicolon)) {
+        context.reportText(kNoSemicolon, next.text);
+      }
       steps.push_back({{rest, stepStart}, {stepStart, previousEnd}, count});
       rest = position;
     }
@@ -96,8 +99,9 @@ std::optional<u64> parseRepeatCount(const tParseContext& context, tText value) {
   return parseCount(context, value, kWhileParsing);
 }
 
-std::u16string expandRepeatsInText(const tParseContext& context, const char16_t* text) {
-  const std::vector<tRepeatedStep> steps = findRepeatedSteps(context, text);
+std::u16string expandRepeatsInText(const tParseContext& context, tText text) {
+  const char16_t* rest = text.data();
+  const std::vector<tRepeatedStep> steps = findRepeatedSteps(context, rest);
   if (!checkCopies(context, steps)) return {};
 
   std::u16string expanded;
@@ -112,7 +116,7 @@ std::u16string expandRepeatsInText(const tParseContext& context, const char16_t*
       SmartMemoryBlockAppend(expanded, kEndOfCopy, context);
     }
   }
-  SmartMemoryBlockAppend(expanded, text, context);
+  SmartMemoryBlockAppend(expanded, {rest, text.data() + text.size()}, context);
   return expanded;
 }
 

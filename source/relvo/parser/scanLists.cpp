@@ -39,7 +39,7 @@ constexpr tFailure kEmptyLastGroup{kStatusTerminalExpected, kUnit, 1740};
 
 class tScanListReader {
  public:
-  tScanListReader(const char16_t* text, nQVTQXA100::tBreakMode breakMode, tPass pass, tActionBuilder::tGroups& groups,
+  tScanListReader(tText text, nQVTQXA100::tBreakMode breakMode, tPass pass, tActionBuilder::tGroups& groups,
                   tStatus2& status)
       : context(text, status, pass), builder(context, groups, breakMode) {}
 
@@ -167,18 +167,18 @@ void tParser::parseScanListToTerminalActionsContainer(const tName& text, const n
                                                       std::vector<tDeviceTerminalActions>& groups,
                                                       tStatus2& status) const {
   countThenBuild(text, groups, status, [&](tPass pass, auto& output, tStatus2& outcome) {
-    const auto read = [&](const char16_t* list) { tScanListReader(list, breakMode, pass, output, outcome).read(); };
-    if (breakMode != nQVTQXA100::kBreakAfterMake) return read(text.c_str());
+    const auto read = [&](tText list) { tScanListReader(list, breakMode, pass, output, outcome).read(); };
+    if (breakMode != nQVTQXA100::kBreakAfterMake) return read(text);
 
     // Here a step breaks the one before it, so its first copy differs from the others and cannot serve as their model.
-    const std::u16string expanded = expandRepeatsInText({text.c_str(), outcome, pass}, text.c_str());
-    if (outcome.isNotFatal()) read(expanded.c_str());
+    const std::u16string expanded = expandRepeatsInText({text, outcome, pass}, text);
+    if (outcome.isNotFatal()) read(expanded);
   });
 }
 
 void tParser::getSwitchDeviceIDsFromScanList(const tName& text, tNames& deviceNames, tStatus2& status) const {
   guarded(status, [&] {
-    tParseContext context(text.c_str(), status);
+    tParseContext context(text, status);
     std::set<tName> seen;
     for (bool afterDevice = false; !context.advanceToken().is(kEnd); afterDevice = context.token.is(kDevice)) {
       if (context.token.is(kError)) return context.reportToken(kBadTokenAmongDevices, kUsageDevice);

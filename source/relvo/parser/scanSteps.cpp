@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "relvo/parser/memoryBlocks.h"
@@ -22,7 +23,7 @@ std::optional<tStepModifiers> parseStepModifiers(const tParseContext& context) {
   tToken token = context.token;
   const char16_t* position = context.position;
   const auto accept = [&](tTokenCode code) {
-    return token.is(code) ? std::optional(std::exchange(token, getNextToken(position))) : std::nullopt;
+    return token.is(code) ? std::optional(std::exchange(token, getNextToken(position, context.textEnd))) : std::nullopt;
   };
   const tStepModifiers modifiers{accept(kSa), accept(kWft), accept(kRepeat), position};
   return token.is(kSemicolon) ? std::optional(modifiers) : std::nullopt;
@@ -73,37 +74,35 @@ tActionBuilder::tStepStart tActionBuilder::markStepStart() const {
   return {context, context.deviceText, currentGroup, groupSize, groups.size(), actionCount, skippedCount};
 }
 
-// Disconnects the paths, the last one first. The hops of a route gather into one action, which runs backwards.
+// Disconnects the paths, the last one first. The hops of a route make one action, which runs backwards. Between them
+// goes a separator, as between the paths of a step: under kBreakAfterMake one before each, the first in each group
+// being "&&", so that every device lets what this step has made settle before it breaks anything.
 void tActionBuilder::addBreakActions(tPaths& paths, bool repeated) {
   if (paths.empty() || !context.isGood()) return;
 
   std::size_t group = *currentGroup;
-  tAction::tType separator = tAction::kSettle;
-  tNames route;
-  const auto flushRoute = [&] {
-    if (!route.empty()) addAction({tAction::kDisconnectRoute, std::exchange(route, {})}, group);
-  };
-
-  for (auto path = paths.rbegin(); path != paths.rend(); ++path) {
+  std::vector<std::size_t> brokenGroups;
+  for (auto path = paths.rbegin(); path != paths.rend();) {
     const bool isFirst = path == paths.rbegin();
-    if (const std::size_t next = groupForBreak(*path, group); next != group) {
-      flushRoute();
-      group = next;
-    }
+    group = groupForBreak(*path, group);
+    const bool firstInGroup = std::find(brokenGroups.begin(), brokenGroups.end(), group) == brokenGroups.end();
+    if (firstInGroup) brokenGroups.push_back(group);
     if (breakMode == kBreakAfterMake && (!isFirst || endsWithPath())) {
-      addSeparatorAction(std::exchange(separator, tAction::kNoSettle), group);
+      addSeparatorAction(firstInGroup ? tAction::kSettle : tAction::kNoSettle, group);
     }
-    if (!isFirst && path[-1].startsRoute) flushRoute();
 
     if (path->isRouteHop) {
-      if (route.empty()) route.emplace_back(path->secondTerminal);
-      route.emplace_back(path->firstTerminal);
+      tNames route{path->secondTerminal};
+      do {
+        route.emplace_back(path->firstTerminal);
+      } while (!path++->startsRoute && path != paths.rend());
+      addAction({tAction::kDisconnectRoute, std::move(route)}, group);
     } else {
       addAction({tAction::kDisconnectPath, path->firstTerminal, path->secondTerminal}, group);
-      if (breakMode == kBreakBeforeMake && path + 1 != paths.rend()) addSeparatorAction(tAction::kNoSettle, group);
+      ++path;
     }
+    if (breakMode == kBreakBeforeMake && path != paths.rend()) addSeparatorAction(tAction::kNoSettle, group);
   }
-  flushRoute();
   SmartMemoryBlockFree(paths);
 
   if (breakMode == kBreakBeforeMake && (repeated ? stepStartsWithPath : context.peek().startsItemOrIsEnd())) {

@@ -17,7 +17,7 @@ const tToken& tParseContext::advanceToken(bool keep) {
   if (!tokenPending) {
     countConsumedText();
     const char16_t* const start = position;
-    token = getNextToken(position);
+    token = getNextToken(position, textEnd);
     consumed = position - start;
   }
   tokenPending = keep;

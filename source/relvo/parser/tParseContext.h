@@ -27,11 +27,16 @@ struct tPathFailures {
 // A counting pass makes only the first few of the actions that a range or a repeat stands for, and reckons the rest.
 enum class tPass { kCount, kBuild };
 
-// One reading of a text, which must outlive it. After a failure it no longer moves. Reports may throw std::bad_alloc.
+// One reading of a text, which must outlive it and be followed by a NUL. After a failure it no longer moves. Reports
+// may throw std::bad_alloc.
 class tParseContext : public tCursor {
  public:
-  tParseContext(const char16_t* text, tStatus2& status, tPass pass = tPass::kBuild)
-      : tCursor{{}, text}, status(status), pass(pass), textStart(text) {}
+  tParseContext(tText text, tStatus2& status, tPass pass = tPass::kBuild)
+      : tCursor{{}, text.data()},
+        status(status),
+        textEnd(text.data() + text.size()),
+        pass(pass),
+        textStart(text.data()) {}
 
   bool isGood() const { return status.isNotFatal(); }
   bool onlyCounts() const { return pass == tPass::kCount; }
@@ -64,6 +69,7 @@ class tParseContext : public tCursor {
   bool checkActionCount(u64 count) const;
 
   tStatus2& status;
+  const char16_t* const textEnd;
   tText deviceText;  // the device named last
   tToken firstToken;
   tToken secondToken;

@@ -26,7 +26,7 @@ tParser::~tParser() = default;
 void tParser::parseTerminalReference(const tName& text, u32 deviceNameRequired, tName& deviceName, tName& terminalName,
                                      tStatus2& status) const {
   guarded(status, [&] {
-    tParseContext context(text.c_str(), status);
+    tParseContext context(text, status);
     tText terminal;
     if (context.advanceToken().is(kDevice)) {
       context.deviceText = context.token.deviceName();

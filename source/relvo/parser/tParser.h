@@ -11,7 +11,8 @@ namespace nRELVO100 {
 // Turns the text that people type for a switch request into action records, and terminal actions back into text.
 //
 // A list gives one group for each run of items that it addresses to one device, in the order of the text, so a device
-// may have several groups. Groups are appended to the output. A text ends at its first NUL.
+// may have several groups. Groups are appended to the output. A NUL inside a text is a character that no grammar
+// allows.
 //
 // A failure says which text offends, and the line and column where the search for it began; the output is then of no
 // use. A parser holds no state, and any number of threads may share one.

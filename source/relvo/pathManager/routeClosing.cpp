@@ -2,6 +2,17 @@
 #include "relvo/pathManager/tRouter.h"
 
 namespace nRELVO100::nRouting {
+namespace {
+
+// What fails while a route is put back is dropped, as in the undo of a request. Each step has a status of its own, so
+// that one failure does not keep the others from putting back what they can.
+template <typename tStep>
+void droppingFailure(tStep step) {
+  tStatus2 own;
+  guarded(own, [&] { step(own); });
+}
+
+}  // namespace
 
 void tRouter::connectPath(tTerminalAction& action, tRelayActions& output, tStatus2& status) {
   const tName& a = action.firstTerminal;
@@ -56,27 +67,36 @@ void tRouter::checkMuxEndpoints(const tName& a, const tName& b, tStatus2& status
 }
 
 void tRouter::claimRoute(const tNames& route, tRelayActions& output, tStatus2& status) {
-  for (std::size_t hop = 0; hop + 1 < route.size(); ++hop) {
-    const tName& a = route[hop];
-    const tName& b = route[hop + 1];
-    const tRelayActions& actions = directLists.getRelayActionsForConnect(a, b, status);
-    const tLines lines = getAnalogBusLines(actions, status);
-    for (const u32 line : lines) {
-      reservation.reserveAnalogBusLine(line, getReservationMode(a, b, lines.size(), status), status);
+  if (status.isFatal()) return;
+  tProgress progress;
+  guarded(status, [&] {
+    for (std::size_t hop = 0; hop + 1 < route.size(); ++hop) {
+      const tName& a = route[hop];
+      const tName& b = route[hop + 1];
+      const tRelayActions& actions = directLists.getRelayActionsForConnect(a, b, status);
+      const tLines lines = getAnalogBusLines(actions, status);
+      progress.lines.reserve(progress.lines.size() + lines.size());  // so that a reserved line is always noted
+      for (const u32 line : lines) {
+        reservation.reserveAnalogBusLine(line, getReservationMode(a, b, lines.size(), status), status);
+        if (status.isFatal()) return;
+        progress.lines.push_back({line, hop});
+      }
+      progress.hops += claimHop(a, b, status);
       if (status.isFatal()) return;
+      output.insert(output.end(), actions.begin(), actions.end());
     }
-    claimHop(a, b, status);
-    if (status.isFatal()) return;
-    output.insert(output.end(), actions.begin(), actions.end());
-  }
-  matrix.setJoinedByPath(route.front(), route.back());
-  matrix.addPath(route, status);
+    matrix.setJoinedByPath(route.front(), route.back());
+    progress.joined = true;
+    matrix.addPath(route, status);
+  });
+  if (status.isFatal()) unclaimRoute(route, progress, output);
 }
 
-void tRouter::claimHop(const tName& a, const tName& b, tStatus2& status) {
+// False when the hop stays open.
+bool tRouter::claimHop(const tName& a, const tName& b, tStatus2& status) {
   const tSwitchChannelData& from = dataOf(a, status);
   tSwitchChannelData& to = channels.getSwitchChannelDataRef(b, status);
-  if (status.isFatal()) return;
+  if (status.isFatal()) return false;
 
   if (to.isRoutingChannel()) to.routingOwner = a;
   matrix.setHopClosed(a, b);
@@ -85,29 +105,40 @@ void tRouter::claimHop(const tName& a, const tName& b, tStatus2& status) {
   } else if (!to.sourceName.empty()) {
     channels.propagateSourceName(b, to.sourceName, matrix, status);
   }
+  return true;
 }
 
 tDirection tRouter::releaseRoute(const tNames& route, tRelayActions& output, tStatus2& status) {
   if (route.empty()) kEmptyRouteReleased.record(status);
   const tDirection direction = matrix.listsPath(route, status) ? tDirection::kAsClosed : tDirection::kBackwards;
-
-  for (std::size_t hop = 0; hop + 1 < route.size() && status.isNotFatal(); ++hop) {
-    const tRelayActions& actions = directLists.getRelayActionsForDisconnect(route[hop], route[hop + 1], status);
-    for (const u32 line : getAnalogBusLines(actions, status)) {
-      if (status.isNotFatal()) reservation.releaseAnalogBusLine(line, status);
-    }
-    releaseHop(route[hop], route[hop + 1], status);
-    if (status.isNotFatal()) output.insert(output.end(), actions.begin(), actions.end());
-  }
   if (status.isFatal()) return direction;
 
-  // The source stays with the channels that the remaining hops still tie to it.
-  if (const tName source = dataOf(route.front(), status).sourceName; !source.empty()) {
-    channels.clearSourceName(source, status);
-    channels.propagateSourceName(source, source, matrix, status);
-  }
-  if (status.isNotFatal()) matrix.clearJoinedByPath(route.front(), route.back());
-  matrix.removePath(route, status);
+  tProgress progress;
+  guarded(status, [&] {
+    for (std::size_t hop = 0; hop + 1 < route.size(); ++hop) {
+      const tName& a = route[hop];
+      const tName& b = route[hop + 1];
+      const tRelayActions& actions = directLists.getRelayActionsForDisconnect(a, b, status);
+      const tLines lines = getAnalogBusLines(actions, status);
+      progress.lines.reserve(progress.lines.size() + lines.size());  // so that a released line is always noted
+      progress.owners.push_back(dataOf(b, status).routingOwner);
+      for (const u32 line : lines) {
+        reservation.releaseAnalogBusLine(line, status);
+        if (status.isFatal()) return;
+        progress.lines.push_back({line, hop});
+      }
+      releaseHop(a, b, status);
+      if (status.isFatal()) return;
+      ++progress.hops;
+      output.insert(output.end(), actions.begin(), actions.end());
+    }
+    rederiveSource(route.front(), status);
+    if (status.isFatal()) return;
+    matrix.clearJoinedByPath(route.front(), route.back());
+    progress.joined = true;
+    matrix.removePath(route, status);
+  });
+  if (status.isFatal()) unreleaseRoute(route, progress, output);
   return direction;
 }
 
@@ -116,6 +147,59 @@ void tRouter::releaseHop(const tName& a, const tName& b, tStatus2& status) {
   if (status.isFatal()) return;
   matrix.clearHopClosed(a, b);
   if (to.isRoutingChannel()) to.routingOwner.clear();
+}
+
+void tRouter::unclaimRoute(const tNames& route, const tProgress& progress, tRelayActions& output) {
+  for (const auto& [line, hop] : progress.lines) {
+    droppingFailure([&](tStatus2& own) { reservation.releaseAnalogBusLine(line, own); });
+  }
+  if (progress.joined) matrix.clearJoinedByPath(route.front(), route.back());
+  for (std::size_t hop = 0; hop < progress.hops; ++hop) {
+    droppingFailure([&](tStatus2& own) { releaseHop(route[hop], route[hop + 1], own); });
+  }
+  droppingFailure([&](tStatus2& own) { rederiveSource(route.front(), own); });
+  droppingFailure([&](tStatus2& own) { appendHopActions(route, progress.hops, false, output, own); });
+}
+
+void tRouter::unreleaseRoute(const tNames& route, const tProgress& progress, tRelayActions& output) {
+  if (progress.joined) matrix.setJoinedByPath(route.front(), route.back());
+  for (std::size_t hop = 0; hop < progress.hops; ++hop) {
+    droppingFailure([&](tStatus2& own) {
+      tSwitchChannelData& to = channels.getSwitchChannelDataRef(route[hop + 1], own);
+      if (own.isFatal()) return;
+      matrix.setHopClosed(route[hop], route[hop + 1]);
+      to.routingOwner = progress.owners[hop];
+    });
+  }
+  // Each line is reserved again as closing its hop reserves it.
+  for (const auto& [line, hop] : progress.lines) {
+    droppingFailure([&](tStatus2& own) {
+      const tName& a = route[hop];
+      const tName& b = route[hop + 1];
+      const std::size_t count = getAnalogBusLines(directLists.getRelayActionsForConnect(a, b, own), own).size();
+      reservation.reserveAnalogBusLine(line, getReservationMode(a, b, count, own), own);
+    });
+  }
+  droppingFailure([&](tStatus2& own) { rederiveSource(route.front(), own); });
+  droppingFailure([&](tStatus2& own) { appendHopActions(route, progress.hops, true, output, own); });
+}
+
+void tRouter::appendHopActions(const tNames& route, std::size_t hops, bool connect, tRelayActions& output,
+                               tStatus2& status) {
+  for (std::size_t hop = 0; hop < hops && status.isNotFatal(); ++hop) {
+    const tName& a = route[hop];
+    const tName& b = route[hop + 1];
+    const tRelayActions& actions = connect ? directLists.getRelayActionsForConnect(a, b, status)
+                                           : directLists.getRelayActionsForDisconnect(a, b, status);
+    if (status.isNotFatal()) output.insert(output.end(), actions.begin(), actions.end());
+  }
+}
+
+void tRouter::rederiveSource(const tName& channel, tStatus2& status) {
+  if (const tName source = dataOf(channel, status).sourceName; !source.empty()) {
+    channels.clearSourceName(source, status);
+    channels.propagateSourceName(source, source, matrix, status);
+  }
 }
 
 void tRouter::turnRouteAround(const tNames& route, tStatus2& status) {

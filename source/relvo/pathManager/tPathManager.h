@@ -27,8 +27,9 @@ class RELVOU_API tPathManager {
   // Carries the actions out on the connection model, and appends the relay actions that do the same to the hardware.
   // The relay-state model is not changed. A connect or disconnect that succeeds is rewritten as its explicit route.
   //
-  // When an action fails, those before it are undone, and the relay actions of the undo are appended as well. The
-  // failed action has changed nothing, unless the reservation or memory failed while its route was closing or opening.
+  // When an action fails, those before it are undone, and the relay actions of the undo are appended as well. A route
+  // that fails part-way through closing or opening is put back too, with the relay actions of the hops it had moved,
+  // so a refused request leaves the connection model and the reservation as they were, unless an undo fails as well.
   static void getRelayActions(tTerminalActions& actions, tRelayActions& relayActions, tSwitchState& state,
                               iAnalogBusReservation& reservation, tStatus2& status);
 };

@@ -54,11 +54,30 @@ class tRouter {
   bool followExistingRoute(tNames& route, const tName& end, tStatus2& status) const;
   bool isMuxCommonBusy(const tName& common, const tName& input, tStatus2& status) const;
 
-  // routeClosing.cpp. A failure leaves the hops before it closed, or open.
+  // routeClosing.cpp. A failure part-way puts back in the model and the reservation what the route had moved, and
+  // appends the relay actions that move its relays back.
   void claimRoute(const tNames& route, tRelayActions& output, tStatus2& status);
-  void claimHop(const tName& a, const tName& b, tStatus2& status);
+  bool claimHop(const tName& a, const tName& b, tStatus2& status);
   tDirection releaseRoute(const tNames& route, tRelayActions& output, tStatus2& status);
   void releaseHop(const tName& a, const tName& b, tStatus2& status);
+
+  // How far a route has been closed or opened, from its first hop.
+  struct tProgress {
+    struct tLine {
+      u32 line;
+      std::size_t hop;
+    };
+    std::size_t hops = 0;
+    std::vector<tLine> lines;  // reserved or released, in order
+    tNames owners;             // of the channel after each hop, before it was opened
+    bool joined = false;       // the ends' joined bit has changed
+  };
+  void unclaimRoute(const tNames& route, const tProgress& progress, tRelayActions& output);
+  void unreleaseRoute(const tNames& route, const tProgress& progress, tRelayActions& output);
+  void appendHopActions(const tNames& route, std::size_t hops, bool connect, tRelayActions& output, tStatus2& status);
+
+  // The source of the channel stays with the channels that closed hops still tie to it, and with no others.
+  void rederiveSource(const tName& channel, tStatus2& status);
   void checkNewConnection(const tName& a, const tName& b, const tFailure& alreadyJoined, tStatus2& status) const;
   void checkEndpoints(const tName& a, const tName& b, tStatus2& status) const;
   void checkMuxEndpoints(const tName& a, const tName& b, tStatus2& status) const;

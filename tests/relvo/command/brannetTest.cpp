@@ -84,7 +84,7 @@ TEST_F(Brannet, ARelayThatOtherClosuresHoldStaysClosedInTheWord) {
 TEST_F(Brannet, ARefusedLoadEndsTheWalkAndUndoesItsGroup) {
   device.setNonLatching();
   cards.acceptedLoads = 1;
-  EXPECT_EQ(immediate("+0 +0x405 +0x3FC &&"), "1.0=1333 2.1=3133 apply");
+  EXPECT_EQ(immediate("+0 +0x405 +0x3FC &&"), "1.0=1333 apply");
   EXPECT_EQ(device.result, 1u);
   EXPECT_THAT(device.closed(), ElementsAre(0));
   EXPECT_OK(device.status);

@@ -121,10 +121,60 @@ TEST(CA2, EncodesRelays) {
                                   {kNonLatching, "-9", "0001FFF3", {}},
                                   {kLatching, "+0 & +1", "0000FFF5", {0, 1}},
                                   {kLatching, "+0 +8 -0", "0000FFFD 0001FFFD 0000FFFE", {8}},
-                                  {kLatching, "+0 -0", "0000FFFC", {0}},
+                                  {kLatching, "+0 -0", "0000FFFC", {}},
                                   {kNonLatching, "+0 -0", "0000FFFC", {}},
                                   {kNonLatching, "-0 +0", "0000FFFC", {}},
                               });
+}
+
+// A close and an open of one relay merge to field 0, which releases a non-latching coil and pulses neither coil of a
+// latching relay. The model takes what the word does.
+TEST(CA2, AMergedWordMovesTheModelAsItMovesTheRelays) {
+  const struct {
+    int settings;
+    tIDs closed;  // before, with one counted closure each where the switch counts them
+    const char* actions;
+    const char* words;
+    tIDs closedAfter;
+    u32 holds;   // of relay 0 afterwards, where closures are counted
+    u32 driven;  // coils marked driven afterwards, which only latching relays have
+  } kCases[] = {
+      {kLatching, {}, "+0 -0", "0000FFFC", {}, 0, 0},
+      {kLatching, {0}, "+0 -0", "0000FFFC", {0}, 0, 0},
+      {kLatching, {0}, "-0 +0", "0000FFFC", {0}, 0, 0},
+      {kLatching, {}, "-0 +0 +1", "0000FFF4", {1}, 0, 1},
+      {kLatching | kScan, {0}, "-0 +0", "0000FFFC", {0}, 0, 0},
+      {kNonLatching, {0}, "-0 +0", "0000FFFC", {}, 0, 0},
+
+      // The release that leaves a closure gives its field back the value that the word held before it.
+      {kNonLatching | kCounted, {}, "+0 +0 -0", "0000FFFD", {0}, 1, 0},
+      {kNonLatching | kCounted, {0}, "+0 -0", "0000FFFD", {0}, 1, 0},
+      {kNonLatching | kCounted, {}, "+0 -0", "0000FFFC", {}, 0, 0},
+      {kNonLatching | kCounted, {0}, "-0 -0", "0000FFFC", {}, 0, 0},
+      {kNonLatching | kCounted, {0}, "-0 +0", "0000FFFC", {}, 0, 0},
+      {kNonLatching | kCounted, {0, 1}, "+0 -1 +1 -0", "0000FFF1", {0}, 1, 0},
+  };
+  t6421Command encoder;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.actions) + " with settings " + std::to_string(c.settings));
+    tSmallSwitch device(c.settings);
+    device.close(c.closed);
+    EXPECT_EQ(device.encode(encoder, c.actions), c.words);
+    EXPECT_EQ(device.closed(), c.closedAfter);
+    EXPECT_EQ(device.relays().findRelay(0, 0)->useCount, c.holds);
+    EXPECT_EQ(device.relays().getDrivenCount(), c.driven);
+    EXPECT_OK(device.status);
+  }
+
+  // The encoders that share the writer.
+  tCA23453Command model3453;
+  tSmallSwitch latching;
+  EXPECT_EQ(latching.immediate(model3453, "+9 -9"), "0001FFF3");
+  EXPECT_THAT(latching.closed(), IsEmpty());
+  t6407Command model6407;
+  tSmallSwitch counting(kNonLatching | kCounted);
+  EXPECT_EQ(counting.immediate(model6407, "+0 +0 -0", true), "0000FFFD");
+  EXPECT_THAT(counting.closed(), ElementsAre(0));
 }
 
 TEST(CA2, WaitsAndPowersDown) {
@@ -162,7 +212,7 @@ TEST(CA2, CountsClosures) {
   constexpr int kCounting = kNonLatching | kCounted;
   expectCases(t6421Command(), {
                                   {kCounting, "+0 && +0 && -0", "0000FFFD 2F000588 0000FFFD 2F000588 0000FFFF", {0}},
-                                  {kCounting, "+0 +0 -0", "0000FFFF", {0}},
+                                  {kCounting, "+0 +0 -0", "0000FFFD", {0}},
                                   {kCounting, "-0", "0000FFFF", {}},
                                   {kCounting | kScan, "+0 +0 +1 && -1 -0", "0000FFF5 2F000588 0000FFF3", {0}},
                                   {kCounting, "+0 && -0 -0", "0000FFFD 2F000588 0000FFFC", {}},
@@ -171,15 +221,21 @@ TEST(CA2, CountsClosures) {
 
 TEST(CA2, RefusesToCountWhereItCannot) {
   t6421Command encoder;
+  // The refused close leaves no word, as it leaves no closed relay.
   tSmallSwitch latching(kCounted);
-  EXPECT_EQ(latching.encode(encoder, "+0 +8"), "0000FFFD");
+  EXPECT_EQ(latching.encode(encoder, "+0 +8"), "");
   EXPECT_THAT(latching.status, FailedAt(-223100, "tCA2Command", 988));
   EXPECT_THAT(latching.closed(), IsEmpty());
 
+  tSmallSwitch scanning(kCounted | kScan);
+  EXPECT_EQ(scanning.encode(encoder, "&& +0"), "2F000588 3F000000");
+  EXPECT_THAT(scanning.status, FailedAt(-223100, "tCA2Command", 988));
+
   tXX63Command microwave;
   tSmallSwitch nonLatching(kNonLatching | kCounted);
-  nonLatching.encode(microwave, "+0");
+  EXPECT_EQ(nonLatching.encode(microwave, "+0"), "");
   EXPECT_THAT(nonLatching.status, FailedAt(-223100, "tCA2Command", 988));
+  EXPECT_THAT(nonLatching.closed(), IsEmpty());
 
   tSmallSwitch grouped(kNonLatching | kCounted);
   EXPECT_EQ(grouped.group(encoder, 0, 1, 1), "");

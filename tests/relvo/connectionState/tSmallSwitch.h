@@ -111,6 +111,7 @@ class tTestReservation : public iAnalogBusReservation {
   bool hasLock = false;
   bool keepsLog = false;
   std::string failingCall;
+  bool failsOnce = false;
   u32 answers[kLineCount] = {};
 
   std::string log;
@@ -121,7 +122,10 @@ class tTestReservation : public iAnalogBusReservation {
  private:
   bool note(const std::string& call, tStatus2& status) {
     if (keepsLog && status.isNotFatal()) append(log, call);
-    if (call == failingCall) status.setCode(kRefused);
+    if (call == failingCall && status.isNotFatal()) {
+      status.setCode(kRefused);
+      if (failsOnce) failingCall.clear();
+    }
     return status.isNotFatal();
   }
 };

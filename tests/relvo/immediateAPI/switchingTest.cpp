@@ -176,6 +176,40 @@ TEST_F(Switching, DevicesKeepTheirSettings) {
   EXPECT_EQ(closedRelays(u"Mux1"), "k9");
 }
 
+// A NUL has no place in any of the texts, so a counted one that holds it is refused where it stands.
+TEST_F(Switching, ATextWithANulInsideIsRefusedAndSwitchesNothing) {
+  using namespace std::literals;
+  connectSingle(u"/Matrix1/r0", u"c1", 0, status);
+  ASSERT_OK(status);
+  EXPECT_THAT(outcomeOf(connectSingle, u"/Matrix1/r1",
+                        u"c4\0"
+                        u"5"s,
+                        0),
+              HasCode(-200532));
+  EXPECT_THAT(outcomeOf(connectMultiple, u"/Matrix1/c8->r2\0, /Mux1/ch1->com0"s, 0), HasCode(-200529));
+  EXPECT_THAT(outcomeOf(closeRelays, u"/Mux1/k1\0, k2"s, 0), HasCode(-200530));
+  EXPECT_THAT(outcomeOf(disconnectSingle, u"/Matrix1/r0", u"c1\0"s, 0), HasCode(-200532));
+  EXPECT_THAT(outcomeOf(setSwitchChannelUsage, u"/Matrix1/c9\0"s, 10439), HasCode(-200532));
+  u32 usage = 0;
+  EXPECT_THAT(outcomeOf(getSwitchChannelUsage, u"/Matrix1/c9\0"s, usage), HasCode(-200532));
+  EXPECT_EQ(usage, 10440u);
+  std::vector<u32> positions;
+  EXPECT_THAT(outcomeOf(getMultipleRelayPositions, u"/Mux1/k0\0"s, positions), HasCode(-200530));
+  tName path = u"old";
+  tPathCapability capability = kPathAvailable;
+  EXPECT_THAT(outcomeOf(findPath, u"/Mux1/ch1", u"com0\0"s, path, capability), HasCode(-200532));
+  EXPECT_EQ(capability, kPathUnsupported);
+  EXPECT_EQ(path, u"");
+
+  EXPECT_TRUE(outcomeOf(setTopologyAndReset, u"Mux1", u"1-Wire Dual 8x1 Mux\0"s).isFatal());
+  EXPECT_TRUE(outcomeOf(getRelayNames, u"Mux1\0"s, path).isFatal());
+
+  EXPECT_EQ(closedRelays(u"Matrix1"), "kr0c1");
+  EXPECT_EQ(closedRelays(u"Mux1"), "");
+  EXPECT_EQ(get<tName>(getCurrentTopology, u"Mux1"), u"1-Wire 16x1 Mux");
+  EXPECT_EQ(get<u32>(getSwitchChannelUsage, u"/Matrix1/c9"), 10440u);
+}
+
 TEST_F(Switching, NothingMovesAfterAFailure) {
   tStatus2 failed = statusWith(-1);
   connectSingle(u"/Mux1/ch0", u"com0", 1, failed);

@@ -50,16 +50,20 @@ TEST(Terminal, IsADeviceAndAName) {
                          {"/Dev1/ch0", "Dev1:ch0"},
                          {"Dev1/ch0", "Dev1:ch0"},
                          {" /My  Device/\ta_.>~=\u00A0\u3000", "My  Device:a_.>~="},
-                         {std::string("/D/a\0b", 6), "D:a"},
                          {"ch0", "-200055@299"},
                          {"/Dev1", "-200055@299"},
                          {"/Dev1/", "-200056@262 1:7"},
                          {"/Dev1/ch0 ch1", "-200532@277 'ch1' 1:10"},
                          {"/Dev1/\n a\n b", "-200532@277 'b' 2:3"},
+                         {std::string("/D/a\0b", 6), "-200532@277 '' 1:5"},
+                         {std::string("/D/\0a", 5), "-200047@264 '' 1:4"},
                          {"/Dev1//Dev2/ch0", "-200047@264 'Dev2/' 1:7"},
                          {"/ch0:3", "-200207@288 1='ch0:3' 1:1"},
                      });
-  check(terminal(0), {{"ch0", ":ch0"}, {"ch0:3", "-200595@290 'ch0:3' 1:1"}, {"", "-200056@303 1:1"}});
+  check(terminal(0), {{"ch0", ":ch0"},
+                      {"ch0:3", "-200595@290 'ch0:3' 1:1"},
+                      {"", "-200056@303 1:1"},
+                      {std::string("\0ch0", 4), "-200056@303 1:1"}});
 }
 
 TEST(Terminal, LeavesItsOutputWithoutTheRequiredDeviceOrAfterAFailure) {
@@ -77,6 +81,10 @@ TEST(TwoTerminals, ShareOneDevice) {
                                                 {"ch0|/Dev1/com0", "Dev1: +ch0->com0"},
                                                 {"/DEV1/ch0|/dev1/com0", "DEV1: +ch0->com0"},
                                                 {"ch0|com0", "-200055@299"},
+                                                {std::string("/Dev1/c3|c4\0"
+                                                             "5",
+                                                             13),
+                                                 "-200532@277 '' 1:3"},
                                             });
   check(twoTerminals(tParser::kDisconnect, 0), {{"/Dev1/a|/Dev2/b", ": -a->b"}, {"a|b", ": -a->b"}});
 
@@ -102,12 +110,16 @@ TEST(RelayList, GivesAGroupForEachRunOfADevice) {
             {"/Dev1/k0,", "-200051@3207 '' 1:10"},
             {"/Dev1/k0, /Dev2/", "-200531@506 1:17"},
             {"/Dev1/k0, ~k1", "-200530@514 '~' 1:10"},
+            {std::string("/Dev1/k0\0, k1", 13), "-200530@468 '' 1:9"},
+            {std::string("/Dev1/k0:1\0", 11), "-200530@442 '' 1:11"},
+            {std::string("/Dev1/k0, \0k1", 13), "-200051@3207 '' 1:10"},
         });
   check(relays(tParser::kClose, 0), {{"k0, /Dev2/k1", ": close:k0 | Dev2: close:k1"}});
   check(relayStates, {
                          {"/Dev1/k0:1", "Dev1: k0=10437,0 k1=10437,0"},
                          {"k0", "-200055@966 1:1"},
                          {"/Dev1/k0 k1", "-200530@1051 'k1' 1:9"},
+                         {std::string("/Dev1/k0\0", 9), "-200530@1051 '' 1:9"},
                      });
 }
 
@@ -175,6 +187,9 @@ TEST(ConnectionList, SaysWhatIsWrongAndWhere) {
                            {"/Dev1/a0:2->b && c", "-200054@4464 1:14"},
                            {"/Dev1/a0:2->b;", "-200054@4464 1:14"},
                            {"[/Dev1/a0:2->b]", "-200060 1:15"},
+                           {std::string("/Dev1/c8->c9\0, /Mux1/ch1->com0", 30), "-200529@794 '' 1:13"},
+                           {std::string("/Dev1/c8->\0c9", 13), "-200056@718 1:11"},
+                           {std::string("/Dev1/c0:1\0->c9", 15), "-200062@646 '' 1:11"},
                        });
 }
 

@@ -41,9 +41,10 @@ TEST(ScanList, BreaksBeforeItMakes) {
             {"/D/a->b & ~c->d; <wft ttl0>;", "D: +a->b & -c->d sa:1 wft:1 -a->b wft:111"},
             {"/D/a->b; c->d", "D: +a->b sa:1 wft:1 -a->b && +c->d sa:1"},
             {"/D/x->y & c0:1->m;", "D: +x->y & +c0->m sa:1 wft:1 -c0->m && +c1->m sa:1 wft:1 -c1->m & -x->y &&"},
-            {"/D/x->y & [a->r->b];", "D: +x->y & +[a r b] sa:1 wft:1 -[b r a] -x->y &&"},
-            {"[/D/a->r->b] & [c->d];", "D: +[a r b] & +[c d] sa:1 wft:1 -[d c] -[b r a] &&"},
-            {"/D/a->b & [/E/c->d];", "D: +a->b & | E: +[c d] sa:1 wft:1 -[d c] | D: -a->b &&"},
+            {"/D/x->y & [a->r->b];", "D: +x->y & +[a r b] sa:1 wft:1 -[b r a] & -x->y &&"},
+            {"[/D/a->r->b] & [c->d];", "D: +[a r b] & +[c d] sa:1 wft:1 -[d c] & -[b r a] &&"},
+            {"[/D/a->r->b] & [c->d] & e->f;", "D: +[a r b] & +[c d] & +e->f sa:1 wft:1 -e->f & -[d c] & -[b r a] &&"},
+            {"/D/a->b & [/E/c->d];", "D: +a->b & | E: +[c d] sa:1 wft:1 -[d c] & | D: -a->b &&"},
             {"/D/a->b & /E/c->d & /D/e->f; a->b;",
              "D: +a->b & | E: +c->d & | D: +e->f sa:1 wft:1 -e->f & -a->b && +a->b sa:1 wft:1 -a->b && | "
              "E: -c->d &"},
@@ -51,17 +52,46 @@ TEST(ScanList, BreaksBeforeItMakes) {
 }
 
 TEST(ScanList, BreaksAfterItMakes) {
-  check(scan(kBreakAfterMake),
-        {
-            {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 +e->f && -c->d & -a->b sa:1 wft:1"},
-            {"/D/a->b;;", "D: +a->b sa:1 wft:1 -a->b wft:1"},
-            {"/D/x->y; c0:2->m;",
-             "D: +x->y sa:1 wft:1 +c0->m && -x->y sa:1 wft:1 +c1->m && -c0->m sa:1 wft:1 +c2->m && -c1->m sa:1 wft:1"},
-            {"[/D/a->r->b]; c->d;", "D: +[a r b] sa:1 wft:1 +c->d && & -[b r a] sa:1 wft:1"},
-            {"/D/a->b; /E/c->d;", "D: +a->b sa:1 wft:1 | E: +c->d sa:1 wft:1 | D: && -a->b"},
-            {"/D/a->b & /E/c->d; /D/;", "D: +a->b & | E: +c->d sa:1 wft:1 | D: && -a->b wft:1 | E: -c->d"},
-            {"/D/a->b <repeat 2>; c->d;", "D: +a->b sa:1 wft:1 +a->b && -a->b sa:1 wft:1 +c->d && -a->b sa:1 wft:1"},
-        });
+  check(
+      scan(kBreakAfterMake),
+      {
+          {"/D/a->b & c->d; e->f;", "D: +a->b & +c->d sa:1 wft:1 +e->f && -c->d & -a->b sa:1 wft:1"},
+          {"/D/a->b;;", "D: +a->b sa:1 wft:1 -a->b wft:1"},
+          {"/D/x->y; c0:2->m;",
+           "D: +x->y sa:1 wft:1 +c0->m && -x->y sa:1 wft:1 +c1->m && -c0->m sa:1 wft:1 +c2->m && -c1->m sa:1 wft:1"},
+          {"[/D/a->r->b]; c->d;", "D: +[a r b] sa:1 wft:1 +c->d && -[b r a] sa:1 wft:1"},
+          {"[/D/a->r->b] & [c->s->d]; e->f;",
+           "D: +[a r b] & +[c s d] sa:1 wft:1 +e->f && -[d s c] & -[b r a] sa:1 wft:1"},
+          {"/D/a->b & [c->r->d] & e->f;;", "D: +a->b & +[c r d] & +e->f sa:1 wft:1 -e->f & -[d r c] & -a->b wft:1"},
+          {"/D/a->b; /E/c->d;", "D: +a->b sa:1 wft:1 | E: +c->d sa:1 wft:1 | D: && -a->b"},
+          {"/D/a->b & /E/c->d; /D/;", "D: +a->b & | E: +c->d sa:1 wft:1 | D: && -a->b wft:1 | E: -c->d"},
+          // Each device lets what it has just made settle before it breaks.
+          {"/D/a->b & /E/c->d; /D/e->f;",
+           "D: +a->b & | E: +c->d sa:1 wft:1 | D: +e->f && -a->b sa:1 wft:1 | E: && -c->d"},
+          {"/D/a->b & /E/c->d & /D/x->y; /E/e->f;",
+           "D: +a->b & | E: +c->d & | D: +x->y sa:1 wft:1 | E: +e->f && -c->d sa:1 wft:1 | D: && -x->y | D: && -a->b"},
+          {"/D/a->b <repeat 2>; c->d;", "D: +a->b sa:1 wft:1 +a->b && -a->b sa:1 wft:1 +c->d && -a->b sa:1 wft:1"},
+      });
+}
+
+// Once each of its lines ends its step, the writers' text of the breaks reads back as the same actions.
+TEST(ScanList, BreaksReadBackFromTheirText) {
+  const std::pair<nQVTQXA100::tBreakMode, std::string> kLists[] = {
+      {kBreakAfterMake, "[/D/a->r->b]; c->d;"},
+      {kBreakAfterMake, "/D/a->b & [c->r->d] & [e->s->f]; g->h & i->j;"},
+      {kBreakBeforeMake, "/D/a->b & [c->r->d]; e->f;"},
+      {kBreakBeforeMake, "[/D/a->r->b] & [c->s->d] & e->f;"},
+  };
+  for (const auto& [mode, list] : kLists) {
+    tStatus2 status;
+    const tGroups groups = scan(mode)(fromUTF8(list), status);
+    tName text;
+    parser().getExpandedScanList(groups, text, status);
+    std::string steps;
+    for (const char c : toUTF8(text)) steps += c == '\n' ? std::string(";\n") : std::string(1, c);
+    check(scan(kNoBreak), {{steps, show(groups)}});
+    EXPECT_OK(status) << list;
+  }
 }
 
 TEST(ScanList, RepeatsAStepAsIfItWereWrittenOut) {
@@ -143,6 +173,8 @@ TEST(ScanList, SaysWhatIsWrongAndWhere) {
                             {"/D/a->b <repeat 2 >;", "-200049@3532 24='2' 1:8"},
                             {"/D/a->b <repeat>;", "-200049@3532 24='' 1:8"},
                             {"/D/a->b <repeat -1>;", "-200049@3538 24='-1' 1:8"},
+                            {std::string("/D/a->b;\0 c->d;", 15), "-200056@1720 1:9"},
+                            {std::string("/D/a->b <sa\0>;", 14), "-200046@1561 '<sa' 1:8"},
                         });
   check(scan(kBreakAfterMake), {
                                    {"/D/a->b <repeat " + count + ">;", "-200058@2565 '" + count + "' 29=55 1:1"},
@@ -151,6 +183,7 @@ TEST(ScanList, SaysWhatIsWrongAndWhere) {
                                    {"/D/a->b <repeat 2> c->d;", "-200063@2591 'c' 1:1"},
                                    {"/D/a->b; /E", "-200049@2627 24='E' 1:1"},
                                    {"/D/a->b <repeat 2>; c d;", "-200062@1471 'd' 1:21"},
+                                   {std::string("/D/a->b;\0 c->d;", 15), "-200049@2627 24='' 1:1"},
                                });
 }
 
@@ -198,6 +231,7 @@ TEST(ScanList, NamesEachDeviceOnce) {
                      {"/Dev1/a->->b &&;", "Dev1;"},
                      {"/Dev1//Dev2/a->b;", "-200047@1164 'Dev2/' 1:7"},
                      {"a->b; /Dev1", "-200207@1190 1='Dev1' 1:6"},
+                     {std::string("/Dev1/a->b;\0/Dev2/c->d;", 23), "-200207@1190 1='' 1:12"},
                  });
 }
 

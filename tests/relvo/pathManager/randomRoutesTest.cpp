@@ -224,9 +224,18 @@ TEST(RandomRequests, KeepTheModelTrueToTheRelays) {
 
     for (int round = 0; round < 200; ++round) {
       std::string request;
-      for (u32 count = 1 + dice.below(3); count > 0; --count) append(request, randomAction(model, dice));
+      const u32 actionCount = 1 + dice.below(3);
+      for (u32 count = actionCount; count > 0; --count) append(request, randomAction(model, dice));
       const std::string before = connectionsOf(model, true);
       SCOPED_TRACE(request + " after " + before);
+
+      // Now and then the reservation refuses a line once, which may be part-way through a route. Only a request of one
+      // action, since the undo of a longer one may need the line again.
+      const std::string line = std::to_string(dice.below(tTestReservation::kLineCount));
+      const bool refuses = actionCount == 1 && dice.chance(30);
+      model.reservation.failsOnce = true;
+      model.reservation.failingCall = !refuses ? "" : dice.chance(50) ? "reserve" + line + "/1" : "release" + line;
+      const auto heldBefore = std::to_array(model.reservation.held);
 
       tStatus2 status;
       tPathCapability capability{};
@@ -236,7 +245,9 @@ TEST(RandomRequests, KeepTheModelTrueToTheRelays) {
 
       if (model.request(request).isFatal()) {
         ASSERT_EQ(connectionsOf(model, true), before);
+        ASSERT_EQ(std::to_array(model.reservation.held), heldBefore);
       }
+      model.reservation.failingCall.clear();
       for (const tRelayAction& action : model.relayActions) {
         ASSERT_TRUE(action.type == tAction::kCloseRelay ? closedRelays.insert(action.relayName).second
                                                         : closedRelays.erase(action.relayName) == 1);

@@ -218,8 +218,7 @@ TEST(Reservation, IsAskedForEveryLineWithinItsLock) {
       {"a-b:1", "a-b a-a", "unlock", -200187, "lock check1/1 reserve1/1 release1 unlock", ""},
       {"a-b:1", "a-b", "lock", tTestReservation::kRefused, "lock", ""},
       {"a-b:1", "a-b", "check1/1", tTestReservation::kRefused, "lock check1/1 unlock", ""},
-      {"a-r1 r1-b:1", "a-b", "reserve1/1", tTestReservation::kRefused, "lock check1/1 reserve1/1 unlock",
-       "a-r1=1 r1@a"},
+      {"a-r1 r1-b:1", "a-b", "reserve1/1", tTestReservation::kRefused, "lock check1/1 reserve1/1 unlock", ""},
   };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.calls);
@@ -229,6 +228,44 @@ TEST(Reservation, IsAskedForEveryLineWithinItsLock) {
     EXPECT_THAT(model.request(test.request), HasCode(test.code));
     EXPECT_EQ(model.reservation.log, test.calls);
     EXPECT_EQ(connectionsOf(model), test.connections);
+  }
+}
+
+// The hops before the one that fails are put back, with their owners, sources and lines, and so are their relays.
+TEST(Reservation, ARouteThatFailsPartWayIsPutBack) {
+  const struct {
+    const char* topology;
+    const char* before;
+    const char* request;
+    const char* failingCall;
+    const char* calls;
+    const char* relayActions;
+  } kCases[] = {
+      {"a-r1:2 r1-b:1 *a", "", "a-b", "reserve1/1", "check2/1 check1/1 reserve2/1 reserve1/1 release2", "+ar1 -ar1"},
+      {"a-r1:2 r1-r2 r2-b:1 *a", "", "[a-r1-r2-b]", "reserve1/1", "check1/1 check2/1 reserve2/1 reserve1/1 release2",
+       "+ar1 +r1r2 -ar1 -r1r2"},
+      {"a-r1:2 r1-b:1 *a", "a-b", "~a-b", "release1", "release2 release1 reserve2/1", "-ar1 +ar1"},
+      {"a-r1:2 r1-r2 r2-b:1 *b", "[a-r1-r2-b]", "~[b-r2-r1-a]", "release2", "release1 release2 reserve1/1",
+       "-r2b -r1r2 +r2b +r1r2"},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(std::string(test.topology) + ": " + test.request);
+    tSmallSwitch model(test.topology);
+    ASSERT_OK(model.request(test.before));
+    const std::string before = connectionsOf(model, true);
+    const auto heldBefore = std::to_array(model.reservation.held);
+
+    model.reservation.keepsLog = true;
+    model.reservation.failingCall = test.failingCall;
+    EXPECT_THAT(model.request(test.request), HasCode(tTestReservation::kRefused));
+    EXPECT_EQ(model.reservation.log, test.calls);
+    EXPECT_EQ(textOf(model.relayActions), test.relayActions);
+    EXPECT_EQ(connectionsOf(model, true), before);
+    EXPECT_EQ(std::to_array(model.reservation.held), heldBefore);
+
+    // What the request would have changed is still free, or still connected.
+    model.reservation.failingCall.clear();
+    EXPECT_OK(model.request(*test.before ? "~a-b" : "a-b"));
   }
 }
 

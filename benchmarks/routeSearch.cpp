@@ -1,4 +1,8 @@
+#include <deque>
+#include <map>
+
 #include "frame/targets.h"
+#include "relvo/pathManager/routeFamilies.h"
 #include "relvo/pathManager/tPathManager.h"
 #include "support/brannetStates.h"
 
@@ -66,17 +70,17 @@ tTimeTarget::tWork findingPath(bool routingColumns, u32 lineAnswer, tPathCapabil
   };
 }
 
-// It stops at the target, and knows nothing of names, usages, MUXes or bus lines.
-void searchingBreadthFirst(benchmark::State& state) {
-  tStatus2 status;
-  const tConnectionStateMatrix& matrix = switchWith(false).getConnectionStateMatrixRef(status);
-  const u32 from = matrix.findChannel(kFrom).value();
-  const u32 to = matrix.findChannel(kTo).value();
+// It knows nothing of names, usages, MUXes or bus lines. It stops at the target, unless told to go through every
+// channel that the start reaches, as a search must that finds no free route.
+void searchBreadthFirst(benchmark::State& state, const tConnectionStateMatrix& matrix, const tName& fromName,
+                        const tName& toName, bool stopsAtTarget) {
+  const u32 from = matrix.findChannel(fromName).value();
+  const u32 to = matrix.findChannel(toName).value();
   for (auto _ : state) {
     std::vector<u8> reached(matrix.getChannelNames().size());
     std::vector<u32> queue{from};
     reached[from] = true;
-    for (std::size_t head = 0; head < queue.size() && !reached[to]; ++head) {
+    for (std::size_t head = 0; head < queue.size() && !(stopsAtTarget && reached[to]); ++head) {
       const std::span<const u8> cells = matrix.getRow(queue[head]);
       for (u32 next = 0; next < cells.size(); ++next) {
         if (cells[next] & tConnectionStateMatrix::kNoDirectConnection || reached[next]) continue;
@@ -88,6 +92,11 @@ void searchingBreadthFirst(benchmark::State& state) {
   }
 }
 
+void searchingBreadthFirst(benchmark::State& state) {
+  tStatus2 status;
+  searchBreadthFirst(state, switchWith(false).getConnectionStateMatrixRef(status), kFrom, kTo, true);
+}
+
 const tTimeTarget kFreeRoute{"findPath across six 7323 cards against a breadth-first search", 10,
                              findingPath(false, iAnalogBusReservation::kLineUsable, kPathAvailable),
                              searchingBreadthFirst};
@@ -95,6 +104,88 @@ const tTimeTarget kFreeRoute{"findPath across six 7323 cards against a breadth-f
 const tTimeTarget kNoFreeRoute{"findPath with eight routing columns and no free route against the same", 10,
                                findingPath(true, iAnalogBusReservation::kLineReserved, kPathResourceInUse),
                                searchingBreadthFirst};
+
+// The families of routeFamilies.h, each switch made once. Line 7 is held.
+tSmallSwitch& familyMember(const std::string& topology) {
+  static std::map<std::string, std::unique_ptr<tSmallSwitch>> made;
+  std::unique_ptr<tSmallSwitch>& model = made[topology];
+  if (!model) {
+    model = std::make_unique<tSmallSwitch>(topology);
+    model->reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+  }
+  return *model;
+}
+
+tTimeTarget::tWork findingPathIn(const std::string& topology, const char* pair, tPathCapability expected) {
+  return [=](benchmark::State& state) {
+    tSmallSwitch& model = familyMember(topology);
+    for (auto _ : state) {
+      tStatus2 status;
+      tTerminalActions actions = terminalActions(pair);
+      tPathCapability capability{};
+      tPathManager::findPath(actions, capability, model, model.reservation, status);
+      require(status);
+      require(capability == expected, "the capability is as expected");
+    }
+  };
+}
+
+tTimeTarget::tWork refusingConnectIn(const std::string& topology, const char* pair) {
+  return [=](benchmark::State& state) {
+    tSmallSwitch& model = familyMember(topology);
+    for (auto _ : state) require(model.request(pair).getCode() == kStatusNoRouteAvailable, "the connect is refused");
+  };
+}
+
+// On a ladder, findPath answers 10431 or 10434, and a connect without a free route is refused.
+struct tLadder {
+  bool connects;
+  int branches;
+  bool hasFreeRoute;
+};
+
+const tLadder kLadders[] = {
+    {false, 2, false}, {false, 2, true}, {false, 3, false}, {false, 3, true}, {true, 2, false}, {true, 3, false},
+};
+
+tTimeTarget::tWork workOn(const tLadder& ladder, int stages) {
+  const std::string topology = ladderTopology(stages, ladder.branches, ladder.hasFreeRoute);
+  if (ladder.connects) return refusingConnectIn(topology, "a-b");
+  return findingPathIn(topology, "a-b", ladder.hasFreeRoute ? kPathAvailable : kPathResourceInUse);
+}
+
+std::string nameOf(const tLadder& ladder) {
+  return std::string(ladder.connects ? "a refused connect" : "findPath") + " over stages of " +
+         std::to_string(ladder.branches) + " branches" +
+         (ladder.hasFreeRoute ? " with a free route at the far end" : "");
+}
+
+const std::deque<tTimeTarget> kLaddersScale = [] {
+  std::deque<tTimeTarget> targets;
+  for (const tLadder& ladder : kLadders) {
+    targets.emplace_back(nameOf(ladder) + ", 14 against 7", 8, workOn(ladder, 14), workOn(ladder, 7));
+  }
+  return targets;
+}();
+
+const std::deque<tDurationTarget> kLaddersTake = [] {
+  std::deque<tDurationTarget> targets;
+  for (const tLadder& ladder : kLadders) targets.emplace_back(nameOf(ladder) + ", 14 of them", 50, workOn(ladder, 14));
+  return targets;
+}();
+
+const std::string kMuxMatrix = muxMatrixTopology(16, 64);
+
+void searchingMuxMatrixBreadthFirst(benchmark::State& state) {
+  searchBreadthFirst(state, familyMember(kMuxMatrix).matrix(), u"c0", u"c55", false);
+}
+
+const tTimeTarget kMuxMatrixFindingPath{
+    "findPath on a 16x64 matrix of MUX commons with no free route against a breadth-first search of all of it", 100,
+    findingPathIn(kMuxMatrix, "c0-c55", kPathResourceInUse), searchingMuxMatrixBreadthFirst};
+
+const tTimeTarget kMuxMatrixRefusingConnect{"a refused connect on the same against the same", 100,
+                                            refusingConnectIn(kMuxMatrix, "c0-c55"), searchingMuxMatrixBreadthFirst};
 
 }  // namespace
 }  // namespace nRELVO100

@@ -92,6 +92,17 @@ tTarget::tFigure tTimeTarget::measure() const {
   return {ratio, limit, printed("%.2f times, limit %g (%.4g ms against %.4g ms)", ratio, limit, time, referenceTime)};
 }
 
+tDurationTarget::tDurationTarget(std::string name, double limit, tTimeTarget::tWork work)
+    : tTarget(std::move(name)), limit(limit), work(std::move(work)) {}
+
+tTarget::tFigure tDurationTarget::measure() const {
+  double time = std::numeric_limits<double>::infinity();
+  for (int turn = 0; turn < kTurns || (turn < kTurnsBeforeMiss && time > limit); ++turn) {
+    time = std::min(time, timeOneTurn(work));
+  }
+  return {time, limit, printed("%.4g ms, limit %g ms", time, limit)};
+}
+
 tHeapTarget::tHeapTarget(std::string name, std::ptrdiff_t limit, tBytes bytes)
     : tHeapTarget(std::move(name), tBytes([limit] { return limit; }), std::move(bytes)) {}
 

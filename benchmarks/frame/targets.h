@@ -48,6 +48,18 @@ class tTimeTarget final : public tTarget {
   tWork reference;
 };
 
+// One piece of work takes at most `limit` milliseconds. The best CPU time of a few turns counts.
+class tDurationTarget final : public tTarget {
+ public:
+  tDurationTarget(std::string name, double limit, tTimeTarget::tWork work);
+
+  tFigure measure() const override;
+
+ private:
+  double limit;
+  tTimeTarget::tWork work;
+};
+
 // A number of bytes, usually a difference of heapInUse, stays within a limit that is fixed or measured first.
 class tHeapTarget final : public tTarget {
  public:

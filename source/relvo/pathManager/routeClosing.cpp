@@ -20,7 +20,9 @@ void tRouter::connectPath(tTerminalAction& action, tRelayActions& output, tStatu
   checkNewConnection(a, b, kPathAlreadyConnected, status);
   if (status.isFatal()) return;
 
-  tNames route = searchShortestRoute(a, b, status);
+  tSearchResult found = searchShortestRoute(a, b, status);
+  if (found.isUndecided) return kRouteSearchGaveUp.record(describePair(a, b), status);
+  tNames& route = found.route;
   if (route.empty()) {
     reportAnalogBusConflicts(a, status);
     reportAnalogBusConflicts(b, status);

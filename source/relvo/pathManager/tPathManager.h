@@ -10,6 +10,8 @@ class tSwitchState;
 
 // Finds, closes and opens routes between the channels of a switch. A route is a chain of hops whose inner channels are
 // reserved for routing; of the free ones the shortest is taken, and of those the first in the channel table's order.
+// A search does work of the order of (MUX commons + 1) times the channels squared at most. Past that it gives up, as
+// if no route were free; only a topology that is built against the search takes it so far.
 //
 // Both operations hold the reservation's lock while they run, if it asks for one, and add the device's GUID to a
 // failure. Two calls must not run over one switch state at the same time.
@@ -18,7 +20,7 @@ class RELVOU_API tPathManager {
   // Tells whether each action's two terminals can be connected, and changes no connection. The capability is that of
   // the last action examined:
   // - a pair with a free route becomes an explicit connection of it, and the next action follows;
-  // - a pair whose routes are all in use stays as it is, and the next action follows;
+  // - a pair whose routes are all in use, or whose search gives up, stays as it is, and the next action follows;
   // - a connected pair becomes an explicit connection of its route, and the query ends;
   // - any other pair is cleared, and the query ends.
   static void findPath(tTerminalActions& actions, nQVTQXA100::tPathCapability& capability, tSwitchState& state,
@@ -27,9 +29,10 @@ class RELVOU_API tPathManager {
   // Carries the actions out on the connection model, and appends the relay actions that do the same to the hardware.
   // The relay-state model is not changed. A connect or disconnect that succeeds is rewritten as its explicit route.
   //
-  // When an action fails, those before it are undone, and the relay actions of the undo are appended as well. A route
-  // that fails part-way through closing or opening is put back too, with the relay actions of the hops it had moved,
-  // so a refused request leaves the connection model and the reservation as they were, unless an undo fails as well.
+  // A connect whose search gives up fails with kStatusRouteSearchGaveUp. When an action fails, those before it are
+  // undone, and the relay actions of the undo are appended as well. A route that fails part-way through closing or
+  // opening is put back too, with the relay actions of the hops it had moved, so a refused request leaves the
+  // connection model and the reservation as they were, unless an undo fails as well.
   static void getRelayActions(tTerminalActions& actions, tRelayActions& relayActions, tSwitchState& state,
                               iAnalogBusReservation& reservation, tStatus2& status);
 };

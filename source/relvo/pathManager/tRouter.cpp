@@ -35,13 +35,15 @@ bool tRouter::examinePair(tTerminalAction& action, nQVTQXA100::tPathCapability& 
 
   if (a == b) return refuse(kPathUnsupported);
   if (matrix.isJoinedByPath(a, b)) return answer(kPathAlreadyExists, getExistingRoute(a, b, status));
-  if (!routeExists(a, b, status)) return refuse(kPathUnsupported);
+  const tSearchResult inTopology = routeExists(a, b, status);
+  if (inTopology.route.empty() && !inTopology.isUndecided) return refuse(kPathUnsupported);
   if (haveDifferentSources(first, second)) return refuse(kPathSourceConflict);
   if (first.isRoutingChannel() || second.isRoutingChannel()) return refuse(kPathChannelReservedForRouting);
   if (isMuxCommonBusy(a, b, status) || isMuxCommonBusy(b, a, status)) return refuse(kPathResourceInUse);
 
-  tNames route = searchShortestRoute(a, b, status);
-  if (!route.empty()) return answer(kPathAvailable, std::move(route));
+  // A search that gives up answers as if every route were in use.
+  tSearchResult found = searchShortestRoute(a, b, status);
+  if (!found.route.empty()) return answer(kPathAvailable, std::move(found.route));
   capability = kPathResourceInUse;
   return true;
 }

@@ -11,6 +11,13 @@ namespace nRELVO100::nRouting {
 // Whether a route is named from the end at which it was closed, or from the other.
 enum class tDirection { kAsClosed, kBackwards };
 
+// What a route search came to: a route, none, or, when the search would take more work than the size of the switch
+// allows, no answer. Only a topology that is built against the search takes it that far.
+struct tSearchResult {
+  tNames route;  // empty unless one was found
+  bool isUndecided = false;
+};
+
 // The work behind tPathManager, over one switch state for the length of one call.
 //
 // Any operation may throw std::bad_alloc. Whatever it only tried out in the matrix is put back, however it ends.
@@ -47,9 +54,9 @@ class tRouter {
   bool isHopUsable(const tName& a, const tName& b, tStatus2& status) const;
   void reportAnalogBusConflicts(const tName& channel, tStatus2& status) const;
 
-  // routeSearch.cpp. A route that is not found is empty.
-  bool routeExists(const tName& a, const tName& b, tStatus2& status) const;
-  tNames searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const;
+  // routeSearch.cpp
+  tSearchResult routeExists(const tName& a, const tName& b, tStatus2& status) const;
+  tSearchResult searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const;
   tNames getExistingRoute(const tName& a, const tName& b, tStatus2& status) const;
   bool followExistingRoute(tNames& route, const tName& end, tStatus2& status) const;
   bool isMuxCommonBusy(const tName& common, const tName& input, tStatus2& status) const;

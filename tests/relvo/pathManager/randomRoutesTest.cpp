@@ -2,7 +2,7 @@
 #include <map>
 #include <random>
 
-#include "relvo/connectionState/tSmallSwitch.h"
+#include "relvo/pathManager/routeFamilies.h"
 
 namespace nRELVO100 {
 namespace {
@@ -138,35 +138,82 @@ void holdSomeLines(tTestReservation& reservation, tDice& dice) {
   for (u32& answer : reservation.answers) answer = dice.chance(25) ? 1 + dice.below(2) : 0;
 }
 
+// The answer of findPath for a pair that is not joined, which must be that of the plain walk, and the route.
+std::pair<tPathCapability, tNames> findPathAsThePlainWalk(tSmallSwitch& model, const std::string& pair) {
+  tTerminalActions actions = terminalActions(pair);
+  const auto expected = tPlainWalk(model).answer(actions[0].firstTerminal, actions[0].secondTerminal);
+  tStatus2 status;
+  tPathCapability capability{};
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  EXPECT_OK(status);
+  EXPECT_EQ(std::pair(capability, actions[0].routeTerminals), expected);
+  return expected;
+}
+
+// A connect closes the route that findPath gave, or is refused for want of one, but never because the search gave up.
+void connectAsFound(tSmallSwitch& model, const std::string& pair, const std::pair<tPathCapability, tNames>& found) {
+  const tStatus2 status = model.request(pair);
+  ASSERT_NE(status.getCode(), kStatusRouteSearchGaveUp);
+  ASSERT_EQ(status.isNotFatal(), found.first == kPathAvailable);
+  ASSERT_EQ(model.actions[0].routeTerminals, found.second);
+}
+
 TEST(RandomRoutes, AreThoseOfThePlainWalk) {
   std::map<tPathCapability, int> seen;
   for (u32 seed = 0; seed < 300; ++seed) {
     tDice dice(seed);
     const std::string topology = randomTopology(dice);
+    SCOPED_TRACE(std::to_string(seed) + ": " + topology);
     tSmallSwitch model(topology);
     holdSomeLines(model.reservation, dice);
 
     for (int query = 0; query < 12; ++query) {
       const std::string pair = dice.chance(10) ? "r1-" + dice.pick(kEnds) : randomPair(dice);
+      SCOPED_TRACE(pair);
       tTerminalActions actions = terminalActions(pair);
       if (model.matrix().isJoinedByPath(actions[0].firstTerminal, actions[0].secondTerminal)) continue;
-      const auto expected = tPlainWalk(model).answer(actions[0].firstTerminal, actions[0].secondTerminal);
-
-      tStatus2 status;
-      tPathCapability capability{};
-      tPathManager::findPath(actions, capability, model, model.reservation, status);
-      ASSERT_OK(status);
-      ASSERT_EQ(std::pair(capability, actions[0].routeTerminals), expected)
-          << seed << ": " << pair << " in " << topology;
-      ++seen[capability];
-
+      const auto found = findPathAsThePlainWalk(model, pair);
+      ASSERT_FALSE(testing::Test::HasFailure());
+      ++seen[found.first];
       if (dice.chance(20)) {
-        ASSERT_EQ(model.request(pair).isNotFatal(), capability == kPathAvailable);
-        ASSERT_EQ(model.actions[0].routeTerminals, expected.second);
+        ASSERT_NO_FATAL_FAILURE(connectAsFound(model, pair, found));
       }
     }
   }
   EXPECT_EQ(seen.size(), 5u);
+}
+
+// Of the families that grow without end, those small enough for the plain walk. Each pair is connected and
+// disconnected again after the query.
+TEST(RouteFamilies, AreRoutedAsByThePlainWalk) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> cases;
+  for (int stages = 1; stages <= 4; ++stages) {
+    for (const int branches : {2, 3}) {
+      cases.push_back({ladderTopology(stages, branches, false), {"a-b", "b-a"}});
+      cases.push_back({ladderTopology(stages, branches, true), {"a-b", "b-a"}});
+    }
+    cases.push_back({crossingsTopology(stages), {"a-b", "b-a"}});
+  }
+  cases.push_back({muxMatrixTopology(4, 12), {"c0-c3", "c3-c0", "c0-c1", "c2-c1"}});
+
+  std::map<tPathCapability, int> seen;
+  for (const auto& [topology, pairs] : cases) {
+    SCOPED_TRACE(topology);
+    tSmallSwitch model(topology);
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    for (const std::string& pair : pairs) {
+      SCOPED_TRACE(pair);
+      const auto found = findPathAsThePlainWalk(model, pair);
+      ASSERT_NO_FATAL_FAILURE(connectAsFound(model, pair, found));
+      if (found.first == kPathAvailable) {
+        ASSERT_OK(model.request('~' + pair));
+      }
+      ++seen[found.first];
+    }
+  }
+  // From b, every family but the matrix has a free route back through its valves.
+  EXPECT_EQ(seen[kPathAvailable], 34);
+  EXPECT_EQ(seen[kPathResourceInUse], 10);
 }
 
 std::vector<tNames> routesOf(tSmallSwitch& model) {
@@ -243,7 +290,8 @@ TEST(RandomRequests, KeepTheModelTrueToTheRelays) {
       tPathManager::findPath(query, capability, model, model.reservation, status);
       ASSERT_EQ(connectionsOf(model, true), before);
 
-      if (model.request(request).isFatal()) {
+      if (const tStatus2 outcome = model.request(request); outcome.isFatal()) {
+        ASSERT_NE(outcome.getCode(), kStatusRouteSearchGaveUp);
         ASSERT_EQ(connectionsOf(model, true), before);
         ASSERT_EQ(std::to_array(model.reservation.held), heldBefore);
       }

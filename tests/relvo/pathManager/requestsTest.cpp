@@ -1,4 +1,4 @@
-#include "relvo/connectionState/tSmallSwitch.h"
+#include "relvo/pathManager/routeFamilies.h"
 #include "support/allocations.h"
 
 namespace nRELVO100 {
@@ -71,6 +71,31 @@ TEST(FindPath, TriesEachHopOfAFullMeshAtMostOnceWhenNoRouteIsFree) {
     EXPECT_THAT(model.request("a-b"), HasCode(-200180));
     EXPECT_LT(model.reservation.checks, 190u);
   }
+}
+
+// Though a route exists, the ways to the end of a row of eight crossings that passed different ones are more than the
+// search may take.
+TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
+  tSmallSwitch model(crossingsTopology(8) + " c-d");
+  model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+  model.reservation.hasLock = true;
+  const std::string before = connectionsOf(model, true);
+
+  tStatus2 status;
+  tTerminalActions actions = terminalActions("c-d a-b");
+  tPathCapability capability{};
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  EXPECT_OK(status);
+  EXPECT_EQ(capability, kPathResourceInUse);
+  EXPECT_EQ(textOf(actions), "[c-d] a-b");
+
+  EXPECT_THAT(model.request("c-d a-b"),
+              testing::AllOf(HasCode(kStatusRouteSearchGaveUp), IsDescribedAs(R"(channels: ["a", "b"])")));
+  EXPECT_EQ(textOf(model.relayActions), "+cd -cd");
+  EXPECT_EQ(connectionsOf(model, true), before);
+  EXPECT_EQ(model.reservation.locksHeld, 0);
+  // Each of the 40 hops to b that have a line, once in each search.
+  EXPECT_LE(model.reservation.checks, 80u);
 }
 
 TEST(Request, ClosesAndOpensARouteHopByHop) {

@@ -33,6 +33,11 @@ struct tBus : iAnalogBusReservation {
   std::set<std::string> reserved;
 };
 
+// Holds every line elsewhere, so that only the hops without one are usable.
+struct tHeldBus : tBus {
+  u32 checkAnalogBusLine(u32, u32, tStatus2&) override { return kLineReserved; }
+};
+
 tName numbered(const char* stem, u32 number) { return fromUTF8(stem + std::to_string(number)); }
 
 class BrannetTopologies : public testing::Test {
@@ -121,6 +126,39 @@ class BrannetTopologies : public testing::Test {
     EXPECT_OK(status);
   }
 
+  // Rows, buses and every third other channel serve for routing. From the first channel that is left, a connect to
+  // each of a few others ends with a route or with none, whether the lines are free or held, but the search never
+  // gives up. A route that is closed is opened again.
+  void checkSearchesEnd(tSwitchState& state) {
+    tNames ends;
+    const tNames& names = state.getConnectionStateMatrixRef(status).getChannelNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const tSwitchChannelData& data = state.getSwitchChannelsRef(status).getSwitchChannelDataRef(names[i], status);
+      if (data.reservedForRouting || data.shareable || i % 3 == 1) {
+        useForRouting(state, names[i]);
+      } else {
+        ends.push_back(names[i]);
+      }
+    }
+    ASSERT_GE(ends.size(), 2u);
+
+    tHeldBus heldBus;
+    for (tBus* const reservation : {&bus, static_cast<tBus*>(&heldBus)}) {
+      for (const std::size_t end : {std::size_t{1}, ends.size() / 2, ends.size() - 1}) {
+        SCOPED_TRACE(toUTF8(ends[0]) + " to " + toUTF8(ends[end]));
+        tStatus2 outcome;
+        for (const tAction::tType type : {tAction::kConnectPath, tAction::kDisconnectPath}) {
+          tTerminalActions actions{{type, ends[0], ends[end]}};
+          tRelayActions relayActions;
+          tPathManager::getRelayActions(actions, relayActions, state, *reservation, outcome);
+          ASSERT_NE(outcome.getCode(), kStatusRouteSearchGaveUp);
+          if (outcome.isFatal()) break;
+        }
+      }
+    }
+    EXPECT_OK(status);
+  }
+
   tStatus2 status;
   tBus bus;
 };
@@ -136,6 +174,29 @@ TEST_F(BrannetTopologies, AllMatchTheirRecordsAndSurviveTheStreamAndACopy) {
     }
   }
   EXPECT_EQ(configurations, 67u);
+}
+
+TEST_F(BrannetTopologies, AndThoseOfTheRackNeverMakeTheRouteSearchGiveUp) {
+  for (const u32 productId : kProductIds) {
+    const tBrannetCapabilities* const record = tBrannetCapabilitiesManager::getCapabilities(productId, status);
+    ASSERT_OK(status);
+    for (u32 cards = 1; cards <= (record->supportsMulticardDevices(status) ? 6u : 1u); ++cards) {
+      SCOPED_TRACE(std::to_string(cards) + " cards of " + std::to_string(productId));
+      const std::unique_ptr<tSwitchState> state = readBrannetState(productId, cards, status);
+      ASSERT_OK(status);
+      ASSERT_NO_FATAL_FAILURE(checkSearchesEnd(*state));
+    }
+  }
+
+  const tScopedVariable directory(tTopology::kDirectoryVariable, RELVOU_BUILD_DIR "/rack");
+  for (const auto& [folder, file] : {std::pair(u"3448", u"8SPST"), std::pair(u"6421", u"1W16x1Mux"),
+                                     std::pair(u"6421", u"1WDual8x1Mux"), std::pair(u"6407", u"1W4x16M")}) {
+    SCOPED_TRACE(toUTF8(file));
+    tSwitchState state("nRELVO100::tRegisterBasedRelayState", status);
+    tTopology(status).readFilesAndSetSwitchState(folder, folder, file, u"", state, status);
+    ASSERT_OK(status);
+    ASSERT_NO_FATAL_FAILURE(checkSearchesEnd(state));
+  }
 }
 
 TEST_F(BrannetTopologies, ASharedBusTakesOneLineForEachWire) {

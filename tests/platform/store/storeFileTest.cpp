@@ -1,6 +1,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/directories/directories.h"
 #include "platform/os/modules.h"
 #include "platform/os/taskMemory.h"
 #include "platform/store/ids.h"
@@ -108,7 +109,11 @@ TEST_F(StoreFile, FollowsThePlatformDirectory) {
     EXPECT_EQ(open(), kStatusStoreMissing);
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
     const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
-    EXPECT_EQ(open(), kStatusStoreMissing);
+    EXPECT_EQ(open(), kStatusNoPlatformDirectory);
+    const tScopedVariable emptied(nOS::kPlatformDirectoryVariable, "");
+    EXPECT_EQ(open(), kStatusNoPlatformDirectory);
+    EXPECT_EQ(nQVPELO100::getQuendra32DirectoryName(status), u"");
+    EXPECT_EQ(std::exchange(status, {}).getCode(), kStatusNoPlatformDirectory);
   }
   EXPECT_THAT(sink.lines,
               ElementsAre(HasSubstr("store.json: it is missing"), HasSubstr("RELVOU_PLATFORM_DIR is not set")));

@@ -2,12 +2,14 @@
 #include <thread>
 
 #include "platform/directories/directories.h"
+#include "platform/os/files.h"
 #include "platform/os/modules.h"
 #include "platform/os/taskMemory.h"
 #include "platform/store/ids.h"
 #include "platform/store/storageSessions.h"
 #include "platform/store/tHOLConfiguration.h"
 #include "support/allocations.h"
+#include "support/fifo.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
 #include "support/tRack.h"
@@ -207,6 +209,46 @@ TEST_F(StoreFile, WritersOfSeveralProcessesAndThreadsLoseNothing) {
     EXPECT_EQ(readNumber(u"Mux1", kFirstUnnamed + i), i);
     EXPECT_EQ(readNumber(u"Carrier1/Card1", kFirstUnnamed + i), i);
   }
+}
+
+// What an account that may write the platform directory could plant: nothing it does makes a writer write elsewhere,
+// hang or tear the store, and once it is gone the next writer saves.
+TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
+  const std::string precious = elsewhere.write("precious", "the victim's");
+  const fs::path run = rack.path() / "run";
+  ASSERT_EQ(nOS::makeSharedFolder(run.string()), nOS::tOpenOutcome::kOpened);
+
+  const struct {
+    fs::path planted;
+    bool isFIFO;
+    int victimsExit;
+  } cases[] = {
+      {run / "store.count", false, 1},  // the store is read, but not replaced without its count
+      {run / "store.writer", false, 1}, {run / "store.new", false, 0},  // where drafts used to go
+      {rack.storePath(), false, 1},     {rack.storePath(), true, 1},
+  };
+  u32 saves = 0;
+  for (const auto& [planted, isFIFO, victimsExit] : cases) {
+    SCOPED_TRACE(planted.string() + (isFIFO ? " as a FIFO" : " as a link"));
+    if (planted == rack.storePath())
+      fs::copy_file(planted, planted.string() + ".kept", fs::copy_options::overwrite_existing);
+    fs::remove(planted);
+    std::error_code error;
+    if (isFIFO ? !makeFIFO(planted) : (fs::create_symlink(precious, planted, error), bool(error))) continue;
+    EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), victimsExit);
+    EXPECT_EQ(readFile(precious), "the victim's");
+    saves += victimsExit == 0;
+
+    fs::remove(planted);
+    if (planted == rack.storePath()) rack.write("store.json", readFile(rack.storePath().string() + ".kept"));
+    EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
+    EXPECT_EQ(readFile(precious), "the victim's");
+    ++saves;
+  }
+  nQVSTOVAI100::closeStore();
+  EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), 2 + saves) << "each save whole, and none lost";
 }
 
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {

@@ -232,17 +232,24 @@ TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
   u32 saves = 0;
   for (const auto& [planted, isFIFO, victimsExit] : cases) {
     SCOPED_TRACE(planted.string() + (isFIFO ? " as a FIFO" : " as a link"));
-    if (planted == rack.storePath())
-      fs::copy_file(planted, planted.string() + ".kept", fs::copy_options::overwrite_existing);
-    fs::remove(planted);
+    const fs::path kept = rack.path() / "kept";
+    const bool isStore = planted == rack.storePath();
+    if (isStore) {
+      fs::rename(planted, kept);
+    } else {
+      fs::remove(planted);
+    }
     std::error_code error;
-    if (isFIFO ? !makeFIFO(planted) : (fs::create_symlink(precious, planted, error), bool(error))) continue;
-    EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), victimsExit);
-    EXPECT_EQ(readFile(precious), "the victim's");
-    saves += victimsExit == 0;
+    const bool isPlanted = isFIFO ? makeFIFO(planted) : (fs::create_symlink(precious, planted, error), !error);
+    if (isPlanted) {
+      EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), victimsExit);
+      EXPECT_EQ(readFile(precious), "the victim's");
+      saves += victimsExit == 0;
+      fs::remove(planted);
+    }
+    if (isStore) fs::rename(kept, planted);
+    if (!isPlanted) continue;
 
-    fs::remove(planted);
-    if (planted == rack.storePath()) rack.write("store.json", readFile(rack.storePath().string() + ".kept"));
     EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
     EXPECT_EQ(readFile(precious), "the victim's");
     ++saves;

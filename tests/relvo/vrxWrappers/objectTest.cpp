@@ -1,3 +1,4 @@
+#include "platform/os/systemRegistry.h"
 #include "platform/store/storageSessions.h"
 #include "relvo/vrxWrappers/tVRXSwitch.h"
 #include "relvo/vrxWrappers/vrxClient.h"
@@ -26,6 +27,8 @@ CHILD_ROLE(getsAConfiguration) {
 }
 
 TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {
+  if (nOS::hasSystemRegistry())
+    GTEST_SKIP() << "the test programs that run beside this one share the machine's registry";
   const tRack sound;
   const tRack rack;
   rack.write("half/vrx.dll", readFile(RELVOU_BUILD_DIR "/bin/vrx.dll"));

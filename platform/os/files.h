@@ -34,8 +34,9 @@ enum class tOpenPurpose {
 enum class tOpenOutcome {
   kOpened,
   kMissing,      // nothing is there
-  kRefused,      // something is there that is not to be read: a link, no regular file, an owner not trusted, a file
-                 // that others may write, or one that the system will not open
+  kRefused,      // something is there that is not to be trusted: a link, no regular file, an owner not trusted, or a
+                 // file that others may write
+  kDenied,       // the system does not let this account open it, or fails to
   kOutOfMemory,  // the system ran out of memory while opening it
 };
 
@@ -67,8 +68,9 @@ struct tOpenedFile {
 PLATFORM_API tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose);
 
 // Makes the folder that holds the locks and the shared memory where it is missing: 2770, with the group of the folder
-// above. kRefused for a folder that is a link, or that another account owns, or that others may enter; kOpened when it
-// is fit for use. On Windows only a link is refused: there the folder's access list decides.
+// above. kRefused for a folder that is a link, or that another account owns, or that others may enter; kDenied for
+// one that is closed to this account; kOpened when it is fit for use. On Windows only a link is refused: there the
+// folder's access list decides.
 PLATFORM_API tOpenOutcome makeSharedFolder(const std::string& path);
 
 // Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened.

@@ -48,7 +48,8 @@ tOpenOutcome outcomeOf(int error) {
     case ENOENT:
     case ENOTDIR: return tOpenOutcome::kMissing;
     case ENOMEM: return tOpenOutcome::kOutOfMemory;
-    default: return tOpenOutcome::kRefused;
+    case ELOOP: return tOpenOutcome::kRefused;  // a link, which O_NOFOLLOW does not open
+    default: return tOpenOutcome::kDenied;
   }
 }
 
@@ -137,9 +138,9 @@ tOpenOutcome makeSharedFolder(const std::string& path) {
   const std::string native = toNativePath(path);
   const bool isNew = mkdir(native.c_str(), 0700) == 0;
   if (!isNew && errno != EEXIST) return outcomeOf(errno);
-  // Something is there by now, so that a failure here is a link or a file in the folder's place.
+  // Something is there by now, so that "no folder" means a link or a file in the folder's place.
   const tFileHandle folder(open(native.c_str(), O_RDONLY | O_DIRECTORY | kCommonFlags));
-  if (!folder) return errno == ENOMEM ? tOpenOutcome::kOutOfMemory : tOpenOutcome::kRefused;
+  if (!folder) return errno == ENOTDIR || errno == ELOOP ? tOpenOutcome::kRefused : outcomeOf(errno);
   const int descriptor = static_cast<int>(folder.get());
   if (isNew) {
     giveGroupOfFolder(descriptor, folderOf(native));

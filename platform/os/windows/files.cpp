@@ -25,7 +25,8 @@ tOpenOutcome outcomeOf(DWORD error) {
     case ERROR_PATH_NOT_FOUND: return tOpenOutcome::kMissing;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY: return tOpenOutcome::kOutOfMemory;
-    default: return tOpenOutcome::kRefused;
+    case ERROR_CANT_ACCESS_FILE: return tOpenOutcome::kRefused;  // a reparse point that cannot be opened as itself
+    default: return tOpenOutcome::kDenied;
   }
 }
 
@@ -118,9 +119,8 @@ tOpenOutcome makeSharedFolder(const std::string& path) {
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   const tHandle folder(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
   BY_HANDLE_FILE_INFORMATION information;
-  if (!folder || !GetFileInformationByHandle(folder.get(), &information)) {
-    return tOpenOutcome::kRefused;
-  }
+  if (!folder) return outcomeOf(GetLastError());
+  if (!GetFileInformationByHandle(folder.get(), &information)) return tOpenOutcome::kDenied;
   const DWORD attributes = information.dwFileAttributes;
   const bool isFolder =
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;

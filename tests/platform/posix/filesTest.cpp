@@ -116,9 +116,14 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   EXPECT_EQ(status.getCode(), kStatusNamedObjectUnavailable);
   EXPECT_EQ(readFile(precious), "the victim's");
 
-  // Another account may not even open the locks, so it cannot hold them.
+  // Another account may not even open the locks, so it cannot hold them; to it the folder is closed, not unsafe.
   if (!isRoot()) return;
   EXPECT_TRUE(asNobody([&] { return ::open((run + "/lock").c_str(), O_RDONLY) < 0 && errno == EACCES; }));
+  EXPECT_TRUE(asNobody([&] {
+    tStatus2 own;
+    syncClose(syncOpen({.name = "Mutex"}, own));
+    return nOS::makeSharedFolder(run) == tOpenOutcome::kDenied && own.getCode() == kStatusNamedObjectUnavailable;
+  }));
 }
 
 TEST_F(OwnFiles, ARunFolderThatOthersCouldUseIsRefused) {

@@ -107,14 +107,21 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   EXPECT_EQ(modeOf(at("run")), S_IFDIR | 02770);
   EXPECT_EQ(modeOf(at("run/lock")), S_IFREG | 0660);
 
-  fs::create_symlink(precious, at("run/linked.memory"));
-  EXPECT_FALSE(nOS::tSharedFile(run, "linked.memory").isOpen());
-  makeFIFO(at("run/fifo.memory"));
-  EXPECT_FALSE(nOS::tSharedFile(run, "fifo.memory").isOpen());
+  // The configuration sessions' table, which the first opener would clear.
+  constexpr char kTable[] = "qvBrannetConfigSessionManagerSharedMemory";
+  fs::create_symlink(precious, at("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   tStatus2 status;
-  tMemBlockReferenceBase().openSharedMemory("linked", 64, tMemBlockReferenceBase::kCreateNew, status);
+  tMemBlockReferenceBase table;
+  table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
   EXPECT_EQ(status.getCode(), kStatusNamedObjectUnavailable);
   EXPECT_EQ(readFile(precious), "the victim's");
+  fs::remove(at("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
+  status.clear();
+  table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
+  EXPECT_EQ(status.getCode(), 0);
+
+  makeFIFO(at("run/fifo.memory"));
+  EXPECT_FALSE(nOS::tSharedFile(run, "fifo.memory").isOpen());
 
   // Another account may not even open the locks, so it cannot hold them; to it the folder is closed, not unsafe.
   if (!isRoot()) return;

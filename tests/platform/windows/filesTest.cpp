@@ -22,7 +22,7 @@ TEST(OwnFiles, OnlyAFileOnADiskIsOpenedAndNoReparsePointIsFollowed) {
   EXPECT_EQ(open(file), tOpenOutcome::kOpened);
   EXPECT_EQ(nOS::readWholeFile(file), "text");
   EXPECT_EQ(open(utf8PathOf(folder / "missing")), tOpenOutcome::kMissing);
-  EXPECT_EQ(open(utf8PathOf(folder)), tOpenOutcome::kRefused);
+  EXPECT_EQ(open(utf8PathOf(folder)), tOpenOutcome::kDenied);  // the system opens no folder as a file
   EXPECT_EQ(nOS::makeSharedFolder(file), tOpenOutcome::kRefused);
   EXPECT_EQ(nOS::makeSharedFolder(utf8PathOf(folder / "run")), tOpenOutcome::kOpened);
   EXPECT_TRUE(nOS::tSharedFile(utf8PathOf(folder / "run"), "lock").isOpen());

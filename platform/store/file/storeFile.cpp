@@ -76,7 +76,8 @@ class tStoreFile {
     if (writerDepth == 0) {
       if (!getContent(false, status)) return;
       if (nOS::makeSharedFolder(getPath("run")) == tOpenOutcome::kRefused) {
-        return fail(kStatusUnsafePlatformDirectory, "run/ is open to other accounts, or not this one's", status);
+        return fail(kStatusUnsafePlatformDirectory, "run/ is open to other accounts, or an untrusted account owns it",
+                    status);
       }
       auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.writer");
       if (!file->isOpen() || !file->lock(tLockKind::kExclusive)) {

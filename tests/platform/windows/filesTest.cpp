@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/os/files.h"
+#include "platform/os/modules.h"
 #include "platform/os/tSharedFile.h"
 #include "support/tTemporaryDirectory.h"
 
@@ -51,6 +52,18 @@ TEST(OwnFiles, AReplacedFileLeavesNoDraft) {
   std::vector<fs::path> names;
   for (const auto& entry : fs::directory_iterator(directory.path())) names.push_back(entry.path().filename());
   EXPECT_THAT(names, testing::ElementsAre("store.json"));
+}
+
+// A library that anybody could leave in the caller's current folder is not loaded from there.
+TEST(Modules, ABareNameIsNotLookedForInTheCurrentFolder) {
+  const tTemporaryDirectory directory;
+  fs::copy_file(RELVOU_BUILD_DIR "/bin/gxrt.dll", directory.path() / "planted.dll");
+  const fs::path before = fs::current_path();
+  fs::current_path(directory.path());
+  const nOS::tModule planted(nOS::loadModule(u"planted.dll"));
+  fs::current_path(before);
+  EXPECT_FALSE(planted);
+  EXPECT_TRUE(nOS::tModule(nOS::loadModule((directory.path() / "planted.dll").u16string())));
 }
 
 }  // namespace

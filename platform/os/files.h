@@ -94,10 +94,29 @@ inline std::optional<std::string> readWholeFile(const std::string& path, tOpenOu
   return bytes;
 }
 
-// Replaces a file in one step with the bytes, and returns when both are on the disk: whatever happens, the file is
-// the old one or the new one. The bytes go first to a new draft in the same folder, which no link can stand in for.
-// The new file keeps the old one's permissions and group, less others' right to write it; without an old one it is
-// 0660. False on a failure, and then the draft is gone.
-PLATFORM_API bool replaceFileDurably(const std::string& path, std::string_view bytes);
+// A new file that is to take another's place in one step: whatever happens, that file is then the old one or the new
+// one. It lies in the same folder, under a name of its own that nothing can stand in for, and keeps the old file's
+// permissions and group, less others' right to write; without an old file it is 0660, whatever the umask.
+class PLATFORM_API tDraft {
+ public:
+  // Writes the bytes, and returns when they are on the disk. May throw std::bad_alloc.
+  tDraft(const std::string& path, std::string_view bytes);
+  tDraft(const tDraft&) = delete;
+  tDraft& operator=(const tDraft&) = delete;
+  ~tDraft();  // removes the draft, unless it has taken the file's place
+
+  bool isWritten() const { return state == tState::kWritten; }
+
+  // Puts the draft in the file's place, and returns when that is on the disk. Only for a draft that is written.
+  bool replace();
+
+ private:
+  enum class tState { kFailed, kWritten, kReplaced };
+
+  std::string target;
+  std::string folder;  // made before the replace, which allocates nothing: once it is done, it is not to fail
+  std::string draft;
+  tState state = tState::kFailed;
+};
 
 }  // namespace nOS

@@ -176,26 +176,37 @@ bool pathExists(const std::string& path) {
   return lstat(toNativePath(path).c_str(), &information) == 0;
 }
 
-bool replaceFileDurably(const std::string& path, std::string_view bytes) {
-  const std::string target = toNativePath(path);
-  const std::string folder = folderOf(target);
-  std::string draft = folder + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
+tDraft::tDraft(const std::string& path, std::string_view bytes) : target(toNativePath(path)), folder(folderOf(target)) {
+  draft = folder + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
   const tFileHandle file(mkostemp(draft.data(), O_CLOEXEC));
-  if (!file) return false;
+  if (!file) {
+    draft.clear();
+    return;
+  }
   const int descriptor = static_cast<int>(file.get());
 
   struct stat old;
   const bool hasOld = lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  hasOld ? giveGroup(descriptor, old.st_gid) : giveGroupOfFolder(descriptor, folder);
-  const mode_t mode = hasOld ? old.st_mode & 0666 & ~S_IWOTH : kNewFileMode;
-  if (fchmod(descriptor, mode) != 0 || !writeAll(descriptor, bytes) || fsync(descriptor) != 0 ||
-      std::rename(draft.c_str(), target.c_str()) != 0) {
-    unlink(draft.c_str());
-    return false;
+  if (hasOld) {
+    giveGroup(descriptor, old.st_gid);
+  } else {
+    giveGroupOfFolder(descriptor, folder);
   }
-  // The file is replaced by now, whatever this gives: the rename reaches the disk with the folder's next write.
-  if (const tFileHandle parent(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); parent) {
-    fsync(static_cast<int>(parent.get()));
+  const mode_t mode = hasOld ? old.st_mode & 0666 & ~S_IWOTH : kNewFileMode;
+  if (fchmod(descriptor, mode) == 0 && writeAll(descriptor, bytes) && fsync(descriptor) == 0) state = tState::kWritten;
+}
+
+tDraft::~tDraft() {
+  if (state != tState::kReplaced && !draft.empty()) unlink(draft.c_str());
+}
+
+// The rename is on the disk once the folder is: without that, a power cut could bring the old file back.
+bool tDraft::replace() {
+  if (state != tState::kWritten || std::rename(draft.c_str(), target.c_str()) != 0) return false;
+  state = tState::kReplaced;
+  // The file is replaced by now, whatever this gives; the folder's next write takes the rename to the disk anyway.
+  if (const tFileHandle opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); opened) {
+    fsync(static_cast<int>(opened.get()));
   }
   return true;
 }

@@ -152,16 +152,23 @@ bool pathExists(const std::string& path) {
   return GetFileAttributesW(toWidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool replaceFileDurably(const std::string& path, std::string_view bytes) {
-  const std::wstring target = toWidePath(path);
-  std::wstring draft;
-  tHandle file = createDraft(target, draft);
-  if (!file) return false;
-  const bool isWritten = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-  file.reset();
-  if (isWritten && moveOver(draft, target)) return true;
-  DeleteFileW(draft.c_str());
-  return false;
+tDraft::tDraft(const std::string& path, std::string_view bytes) : target(path) {
+  std::wstring name;
+  tHandle file = createDraft(toWidePath(target), name);
+  if (!file) return;
+  draft = fromWide(name);
+  if (writeAll(file.get(), bytes) && FlushFileBuffers(file.get())) state = tState::kWritten;
+}
+
+tDraft::~tDraft() {
+  if (state != tState::kReplaced && !draft.empty()) DeleteFileW(toWidePath(draft).c_str());
+}
+
+// MOVEFILE_WRITE_THROUGH makes sure of the folder, as fsync of it does on POSIX.
+bool tDraft::replace() {
+  if (state != tState::kWritten || !moveOver(toWidePath(draft), toWidePath(target))) return false;
+  state = tState::kReplaced;
+  return true;
 }
 
 }  // namespace nOS

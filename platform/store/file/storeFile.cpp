@@ -99,15 +99,15 @@ class tStoreFile {
     tContentPtr saved = parseStore(text, fault);
     if (!saved) return fail(kStatusStoreConflict, "a change is refused: " + fault, status);
 
+    nOS::tDraft draft(getPath(kFileName), text);
+    if (!draft.isWritten()) return fail(kStatusStoreNotSaved, "it cannot be written", status);
+
     // The count goes up first: whoever sees that waits for the lock, and then reads whichever file is there, even if
     // this process is killed in between.
     const std::lock_guard lock(mutex);
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
-    if (!swapLock) return fail(kStatusStoreNotSaved, "it cannot be locked for replacing", status);
-    ++*sharedCount;
-    if (!nOS::replaceFileDurably(getPath(kFileName), text)) {
-      return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
-    }
+    if (swapLock) ++*sharedCount;
+    if (!swapLock || !draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
     files.text = std::move(text);
     content = std::move(saved);
     ++revision;

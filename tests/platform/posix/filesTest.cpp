@@ -30,6 +30,11 @@ mode_t modeOf(const fs::path& path) {
   return information.st_mode;
 }
 
+bool replaceWith(const std::string& path, std::string_view bytes) {
+  nOS::tDraft draft(path, bytes);
+  return draft.isWritten() && draft.replace();
+}
+
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
@@ -166,22 +171,24 @@ TEST_F(OwnFiles, ARunFolderThatOthersCouldUseIsRefused) {
 TEST_F(OwnFiles, AReplacedFileKeepsItsAccessAndNoLinkIsWritten) {
   const std::string store = directory.write("store.json", "old");
   chmod(store.c_str(), 0646);
-  ASSERT_TRUE(nOS::replaceFileDurably(store, "new"));
+  ASSERT_TRUE(replaceWith(store, "new"));
   EXPECT_EQ(readFile(store), "new");
   EXPECT_EQ(modeOf(store), S_IFREG | 0644);
 
   const mode_t before = umask(0);
-  ASSERT_TRUE(nOS::replaceFileDurably(at("fresh").string(), "new"));
+  ASSERT_TRUE(replaceWith(at("fresh").string(), "new"));
   umask(before);
   EXPECT_EQ(modeOf(at("fresh")), S_IFREG | 0660);
 
   // A link is replaced itself, and what it points at stays as it was.
   fs::create_symlink(precious, at("linked"));
-  ASSERT_TRUE(nOS::replaceFileDurably(at("linked").string(), "new"));
+  ASSERT_TRUE(replaceWith(at("linked").string(), "new"));
   EXPECT_EQ(readFile(precious), "the victim's");
   EXPECT_EQ(modeOf(at("linked")), S_IFREG | 0660);
 
-  EXPECT_FALSE(nOS::replaceFileDurably(at("none/file").string(), "new"));
+  EXPECT_FALSE(replaceWith(at("none/file").string(), "new"));
+  EXPECT_TRUE(nOS::tDraft(store, "abandoned").isWritten());
+  EXPECT_EQ(readFile(store), "new");
   EXPECT_THAT(namesIn(directory.path()), testing::UnorderedElementsAre("store.json", "fresh", "linked"));
 }
 

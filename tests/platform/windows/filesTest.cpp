@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 using nOS::tOpenOutcome;
 using nOS::tOpenPurpose;
 
+bool replaceWith(const std::string& path, std::string_view bytes) {
+  nOS::tDraft draft(path, bytes);
+  return draft.isWritten() && draft.replace();
+}
+
 tOpenOutcome open(const std::string& path, tOpenPurpose purpose = tOpenPurpose::kRead) {
   return nOS::openOwnFile(path, purpose).outcome;
 }
@@ -46,9 +51,11 @@ TEST(OwnFiles, OnlyAFileOnADiskIsOpenedAndNoReparsePointIsFollowed) {
 TEST(OwnFiles, AReplacedFileLeavesNoDraft) {
   const tTemporaryDirectory directory;
   const std::string store = directory.write("store.json", "old");
-  ASSERT_TRUE(nOS::replaceFileDurably(store, "new"));
+  ASSERT_TRUE(replaceWith(store, "new"));
   EXPECT_EQ(readFile(store), "new");
-  EXPECT_FALSE(nOS::replaceFileDurably(utf8PathOf(directory.path() / "none/file"), "new"));
+  EXPECT_FALSE(replaceWith(utf8PathOf(directory.path() / "none/file"), "new"));
+  EXPECT_TRUE(nOS::tDraft(store, "abandoned").isWritten());
+  EXPECT_EQ(readFile(store), "new");
   std::vector<fs::path> names;
   for (const auto& entry : fs::directory_iterator(directory.path())) names.push_back(entry.path().filename());
   EXPECT_THAT(names, testing::ElementsAre("store.json"));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 #include "platform/os/windows/kernelObjects.h"
 #include "platform/os/windows/widePaths.h"
@@ -160,8 +161,13 @@ tDraft::tDraft(const std::string& path, std::string_view bytes) : target(path) {
   if (writeAll(file.get(), bytes) && FlushFileBuffers(file.get())) state = tState::kWritten;
 }
 
+// A draft whose name cannot be widened for lack of memory stays behind, and harms nobody.
 tDraft::~tDraft() {
-  if (state != tState::kReplaced && !draft.empty()) DeleteFileW(toWidePath(draft).c_str());
+  if (state == tState::kReplaced || draft.empty()) return;
+  try {
+    DeleteFileW(toWidePath(draft).c_str());
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // MOVEFILE_WRITE_THROUGH makes sure of the folder, as fsync of it does on POSIX.

@@ -258,6 +258,24 @@ TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
   EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), 2 + saves) << "each save whole, and none lost";
 }
 
+TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
+  const std::string run = (rack.path() / "run").string();
+  ASSERT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
+  std::filesystem::permissions(run, std::filesystem::perms::all);
+  if (nOS::makeSharedFolder(run) != nOS::tOpenOutcome::kRefused) GTEST_SKIP() << "the folder's access list decides";
+
+  const tRecordingSink sink;
+  for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
+    tStatus2 own;
+    const tScopedStorageSession session({}, own);
+    tStorageSessionWriterWithLock writer(session.get(), own);
+    EXPECT_EQ(own.getCode(), expected);
+    EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
+    std::filesystem::remove_all(run);
+  }
+  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run/ is open to other accounts")));
+}
+
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {
   for (int round = 0; round < 15; ++round) {
     tChildProcess writer("countsUp");

@@ -27,7 +27,8 @@ target_compile_features(relvou_platform INTERFACE cxx_std_20)
 
 install(TARGETS ${linked_libraries} EXPORT relvou INCLUDES DESTINATION ${header_folder})
 install(TARGETS ${loaded_libraries} LIBRARY DESTINATION ${library_folder})
-install(DIRECTORY ${PROJECT_BINARY_DIR}/rack/ DESTINATION ${rack_folder})
+# Without the locks of any process that has used the build's rack: each copy makes its own.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/rack/ DESTINATION ${rack_folder} PATTERN run EXCLUDE)
 
 configure_file(cmake/InstallHeaders.cmake.in InstallHeaders.cmake @ONLY)
 install(SCRIPT ${PROJECT_BINARY_DIR}/InstallHeaders.cmake)

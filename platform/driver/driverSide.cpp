@@ -4,9 +4,9 @@
 
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/driver/tDriverBroker.h"
-#include "platform/os/codePages.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/text/utf8.h"
 
 namespace nQVBROD120 {
 namespace {
@@ -36,21 +36,24 @@ std::string locate(const std::string& name, const std::string& platformDirectory
   return nOS::pathExists(platformDirectory + name) ? platformDirectory + name : getOwnDirectory() + name;
 }
 
-nOS::tModule refuse(const char* reason, const std::string& path, tStatus2& status) {
+nOS::tModule refuse(const char* reason, const std::string& path, tStatus2& status, i32 code = kStatusNoDriverSide) {
   _kevLogEvent("platform", "driverSide", kEventLevelError, "", "No driver side: %s %s\n", path.c_str(), reason);
-  status.setCode(kStatusNoDriverSide);
+  status.setCode(code);
   return nullptr;
 }
 
 }  // namespace
 
 nOS::tModule loadDriverSide(tStatus2& status) {
-  const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("") + '/';
+  const std::optional<std::string> platformDirectory = nOS::getPlatformDirectory();
+  if (!platformDirectory)
+    return refuse("is not set", nOS::kPlatformDirectoryVariable, status, kStatusNoPlatformDirectory);
+  const std::string directory = *platformDirectory + '/';
   const std::string name = readFirstLine(directory + kDriverSideFileName);
-  if (name.empty()) return refuse("is missing or names no library", directory + kDriverSideFileName, status);
+  if (name.empty()) return refuse("is missing, refused or names no library", directory + kDriverSideFileName, status);
 
   const std::string path = locate(name, directory);
-  nOS::tModule library(nOS::loadModule(nOS::multiByteToWide(nOS::kDefaultCodePage, path).value_or(u"")));
+  nOS::tModule library(nOS::loadModule(nQVTQXS100::fromUTF8(path)));
   return library ? std::move(library) : refuse("does not load", path, status);
 }
 

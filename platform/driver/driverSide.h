@@ -5,8 +5,8 @@
 
 namespace nQVBROD120 {
 
-// Loads the library that the platform directory names. Null, with kStatusNoDriverSide and a log line that says why,
-// when that fails. May throw std::bad_alloc.
+// Loads the library that the platform directory names. Null, with kStatusNoDriverSide (kStatusNoPlatformDirectory
+// when there is no directory) and a log line that says why, when that fails. May throw std::bad_alloc.
 nOS::tModule loadDriverSide(nQVTRAK100::tStatus2& status);
 
 }  // namespace nQVBROD120

@@ -1,11 +1,15 @@
-// Paths are in the system's code page and may use backslashes on every system.
+// The library's own files: the platform directory's, the topology files, the carriers' files. Every one of them is
+// opened here, by openOwnFile, which follows no link and opens nothing but a regular file that an expected owner
+// keeps (docs/files.md says who that is). Paths are UTF-8 on every system, and may use backslashes on every system.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/types.h"
 
@@ -19,8 +23,58 @@ using tFile = std::unique_ptr<std::FILE, tFileCloser>;
 // The path as the system's own calls want it.
 PLATFORM_API std::string toNativePath(std::string path);
 
-// Opens a file for reading bytes; null when that fails or the path is a directory.
-PLATFORM_API tFile openForReading(const std::string& path);
+// Whether the path names its folder from the root (on Windows, with a drive or a server), not from the current one.
+PLATFORM_API bool isAbsolutePath(std::u16string_view path);
+
+enum class tOpenPurpose {
+  kRead,   // an existing file, for reading
+  kShare,  // for reading and writing, made where it is missing; for locks and shared memory
+};
+
+enum class tOpenOutcome {
+  kOpened,
+  kMissing,      // nothing is there
+  kRefused,      // something is there that is not to be trusted: a link, no regular file, an owner not trusted, or a
+                 // file that others may write
+  kDenied,       // the system does not let this account open it, or fails to
+  kOutOfMemory,  // the system ran out of memory while opening it
+};
+
+// The system's handle of an open file: a descriptor on POSIX, a HANDLE on Windows. Closes it.
+class PLATFORM_API tFileHandle {
+ public:
+  static constexpr std::intptr_t kNone = -1;
+
+  tFileHandle() = default;
+  explicit tFileHandle(std::intptr_t handle) : handle(handle) {}
+  tFileHandle(tFileHandle&& other) noexcept : handle(other.release()) {}
+  tFileHandle& operator=(tFileHandle&& other) noexcept;
+  ~tFileHandle();
+
+  explicit operator bool() const { return handle != kNone; }
+  std::intptr_t get() const { return handle; }
+  std::intptr_t release() { return std::exchange(handle, kNone); }
+
+ private:
+  std::intptr_t handle = kNone;
+};
+
+struct tOpenedFile {
+  tFileHandle handle;  // there only for kOpened
+  tOpenOutcome outcome;
+};
+
+// Never waits, not even for a FIFO. A new file is 0660, whatever the umask, with the group of its folder.
+PLATFORM_API tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose);
+
+// Makes the folder that holds the locks and the shared memory where it is missing: 2770, with the group of the folder
+// above. kRefused for a folder that is a link, or that another account owns, or that others may enter; kDenied for
+// one that is closed to this account; kOpened when it is fit for use. On Windows only a link is refused: there the
+// folder's access list decides.
+PLATFORM_API tOpenOutcome makeSharedFolder(const std::string& path);
+
+// Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened.
+PLATFORM_API tFile openForReading(const std::string& path, tOpenOutcome* outcome = nullptr);
 
 // As std::fseek and std::ftell, with 64 bits on every system: false and -1 on a failure.
 PLATFORM_API bool seek(std::FILE* file, i64 offset, int origin);
@@ -29,8 +83,9 @@ PLATFORM_API i64 tell(std::FILE* file);
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
 
-inline std::optional<std::string> readWholeFile(const std::string& path) {
-  const tFile file = openForReading(path);
+// Null for a file that cannot be read; the outcome, if asked for, says why.
+inline std::optional<std::string> readWholeFile(const std::string& path, tOpenOutcome* outcome = nullptr) {
+  const tFile file = openForReading(path, outcome);
   if (!file) return std::nullopt;
   std::string bytes;
   char buffer[16384];
@@ -39,10 +94,29 @@ inline std::optional<std::string> readWholeFile(const std::string& path) {
   return bytes;
 }
 
-// Creates or overwrites a file, and returns when the bytes are on the disk.
-PLATFORM_API bool writeFileDurably(const std::string& path, std::string_view bytes);
+// A new file that is to take another's place in one step: whatever happens, that file is then the old one or the new
+// one. It lies in the same folder, under a name of its own that nothing can stand in for, and keeps the old file's
+// permissions and group, less others' right to write; without an old file it is 0660, whatever the umask.
+class PLATFORM_API tDraft {
+ public:
+  // Writes the bytes, and returns when they are on the disk. May throw std::bad_alloc.
+  tDraft(const std::string& path, std::string_view bytes);
+  tDraft(const tDraft&) = delete;
+  tDraft& operator=(const tDraft&) = delete;
+  ~tDraft();  // removes the draft, unless it has taken the file's place
 
-// Renames a file over another in one step: whatever happens, the target is the old file or the new one.
-PLATFORM_API bool replaceFile(const std::string& source, const std::string& target);
+  bool isWritten() const { return state == tState::kWritten; }
+
+  // Puts the draft in the file's place, and returns when that is on the disk. Only for a draft that is written.
+  bool replace();
+
+ private:
+  enum class tState { kFailed, kWritten, kReplaced };
+
+  std::string target;
+  std::string folder;  // made before the replace, which allocates nothing: once it is done, it is not to fail
+  std::string draft;
+  tState state = tState::kFailed;
+};
 
 }  // namespace nOS

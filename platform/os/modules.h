@@ -12,7 +12,9 @@ namespace nOS {
 // The system's own handle: an HMODULE, or what dlopen returns.
 using tModuleHandle = void*;
 
-// Null when the library does not load. The path may use backslashes on every system.
+// Null when the library does not load. The path may use backslashes on every system. A name without a folder is looked
+// for in the system's own order, which leaves out the current folder: on Windows the program's folder and the
+// system's, on Linux the loader's search path.
 PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
 PLATFORM_API void unloadModule(tModuleHandle module);
 
@@ -35,7 +37,7 @@ tFunction* findFunction(tModuleHandle module, const char* name) {
   return reinterpret_cast<tFunction*>(findSymbol(module, name));
 }
 
-// Writes the path of the module that the address lies in, cut to fit. False when there is none.
+// Writes the path of the module that the address lies in, in UTF-8 and cut to fit. False when there is none.
 PLATFORM_API bool getModuleFileName(const void* address, char* buffer, std::size_t size);
 
 // The folder of that module, with the separator at its end; empty when there is none. May throw std::bad_alloc.

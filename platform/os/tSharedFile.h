@@ -13,7 +13,8 @@ class PLATFORM_API tSharedFile {
  public:
   enum class tLockKind { kShared, kExclusive };
 
-  // Creates the folder and the file where they are missing. The other operations need isOpen.
+  // Creates the folder and the file where they are missing, as makeSharedFolder and openOwnFile do, and opens nothing
+  // that they refuse. The other operations need isOpen.
   tSharedFile(const std::string& folder, const std::string& name);
   tSharedFile(const tSharedFile&) = delete;
   tSharedFile& operator=(const tSharedFile&) = delete;

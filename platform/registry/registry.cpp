@@ -20,8 +20,11 @@ std::u16string expand(std::string_view value) {
 }
 
 std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view) {
-  std::string fault;
-  const nJSON::tDocument keys = nJSON::parse(nOS::readWholeFile(file).value_or(""), fault);
+  nOS::tOpenOutcome outcome = nOS::tOpenOutcome::kMissing;
+  const std::optional<std::string> text = nOS::readWholeFile(file, &outcome);
+  if (!text && outcome == nOS::tOpenOutcome::kMissing) return std::nullopt;
+  std::string fault = "it cannot be read, or it is a link, no regular file, or a file that another account may change";
+  const nJSON::tDocument keys = text ? nJSON::parse(*text, fault) : nullptr;
   if (!keys) _kevLogEvent("relvou_platform", "registry", kEventLevelError, "", "%s: %s\n", file.c_str(), fault.c_str());
 
   if (view == tRegistryView::k32Bit) path.insert(path.find('\\') + 1, "WOW6432Node\\");
@@ -38,10 +41,10 @@ std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string
 }  // namespace
 
 std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view) {
-  const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
-  const std::string file = nOS::toNativePath(directory + "/registry.json");
-  if (directory.empty() || !nOS::pathExists(file)) return nOS::readSystemRegistryKey(path, view);
-  return readKeyFromFile(file, path, view);
+  if (nOS::hasSystemRegistry()) return nOS::readSystemRegistryKey(path, view);
+  const std::optional<std::string> directory = nOS::getPlatformDirectory();
+  if (!directory) return std::nullopt;
+  return readKeyFromFile(nOS::toNativePath(*directory + "/registry.json"), path, view);
 }
 
 }  // namespace nRegistry

@@ -1,5 +1,6 @@
-// The machine's registry. A platform directory may bring its own, in registry.json, which then takes the place of the
-// system's. That is the only one on Linux, and on Windows it lets a directory be used without installing anything.
+// The machine's registry: the system's on Windows, and on Linux, which has none, registry.json in the platform
+// directory. A registry picks the libraries that every caller loads, so on Windows no file takes the place of the
+// system's: only an administrator may write that.
 //
 //   {"Software\\Maker": {"Path": "%PlatformLibraryFolder%"}, "Software\\WOW6432Node\\Maker": {...}}
 //

@@ -26,12 +26,13 @@ enum tPlatformStatusCode {
   kStatusStoreNotSaved = -88502,      // The store's file cannot be locked or written. It is as it was.
   kStatusNoSuchStoreObject = -88504,  // The store holds no object or class of that GUID or name.
   kStatusStoreConflict = -88505,      // The change does not fit the store: a name is taken, or a parent is gone.
-  kStatusNoPlatformDirectory = -88600,  // The variable that names the platform's directory is not set.
-  kStatusBlockFull = -88700,            // A write would overrun a parameter block.
-  kStatusBlockExhausted = -88701,       // A read goes past the end of what a parameter block holds.
-  kStatusRemoteHost = -88702,           // The host is another machine, which this platform cannot reach.
-  kStatusDeviceHasNoDriver = -88703,    // The store names no driver or no client class for the device.
-  kStatusNoDriverSide = -88704,         // The platform directory names no driver-side library that loads.
-  kStatusWrongClass = -89000,           // The object is not of the required class or interface.
-  kStatusValueOutOfRange = -200077,     // The value is not one that the attribute allows.
+  kStatusNoPlatformDirectory = -88600,      // The variable that names the platform's directory is unset or empty.
+  kStatusUnsafePlatformDirectory = -88601,  // The directory's run/ is open to others, or an untrusted account owns it.
+  kStatusBlockFull = -88700,                // A write would overrun a parameter block.
+  kStatusBlockExhausted = -88701,           // A read goes past the end of what a parameter block holds.
+  kStatusRemoteHost = -88702,               // The host is another machine, which this platform cannot reach.
+  kStatusDeviceHasNoDriver = -88703,        // The store names no driver or no client class for the device.
+  kStatusNoDriverSide = -88704,             // The platform directory names no driver-side library that loads.
+  kStatusWrongClass = -89000,               // The object is not of the required class or interface.
+  kStatusValueOutOfRange = -200077,         // The value is not one that the attribute allows.
 };

@@ -20,8 +20,8 @@ constexpr tFailure kMalformedLine{kStatusCannotReadFile, simulatorUnit("fittedCa
 
 // Empty when there is none.
 std::string readList() {
-  const std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
-  return nOS::readWholeFile(directory + "/fitted-cards.txt").value_or("");
+  const std::optional<std::string> directory = nOS::getPlatformDirectory();
+  return directory ? nOS::readWholeFile(*directory + "/fitted-cards.txt").value_or("") : "";
 }
 
 // A stream swallows a lack of memory unless it is told not to.

@@ -1,8 +1,8 @@
 #include "cfg/tCFGHandler.h"
 
 #include "common/status.h"
-#include "common/stringConversions.h"
 #include "platform/os/files.h"
+#include "platform/text/utf8.h"
 
 namespace nRELVO100 {
 namespace {
@@ -27,9 +27,7 @@ constexpr u32 versionOf(u32 word) { return word & 0xFFFFF; }
 constexpr bool isKnownWord8(u32 word) { return word == 256 || word == 512 || word == 768; }
 
 nOS::tFile openFile(const tName& path, tStatus2& status) {
-  std::string narrow;
-  nQVRUNE::wideToNarrowDefault(path, narrow, status);
-  return status.isFatal() ? nullptr : nOS::openForReading(narrow);
+  return status.isFatal() ? nullptr : nOS::openForReading(nQVTQXS100::toUTF8(path));
 }
 
 tCFGHandler::tHeader readHeader(std::FILE* file, tStatus2& status) {

@@ -218,8 +218,9 @@ i32 iniLoadStream(tIniFile& file, std::FILE* stream) {
 i32 iniLoadFile(tIniFile& file, const char* path) {
   if (!path) return kIniNoSuchFile;
   try {
-    if (const nOS::tFile stream = nOS::openForReading(path)) return iniLoadStream(file, stream.get());
-    return nOS::pathExists(path) ? kIniCannotOpen : kIniNoSuchFile;
+    nOS::tOpenOutcome outcome = nOS::tOpenOutcome::kMissing;
+    if (const nOS::tFile stream = nOS::openForReading(path, &outcome)) return iniLoadStream(file, stream.get());
+    return outcome == nOS::tOpenOutcome::kMissing ? kIniNoSuchFile : kIniCannotOpen;
   } catch (const std::bad_alloc&) {
     return kIniOutOfMemory;
   }

@@ -179,6 +179,21 @@ TEST_F(Broker, SaysWhyADeviceCannotBeReached) {
   EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
   nameDriverSide("absent.dll");
   EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
+
+  // Only the directory's own file names the library, never one that a link leads to.
+  const std::filesystem::path file = directory.path() / kDriverSideFileName;
+  std::filesystem::remove(file);
+  std::error_code linkError;
+  std::filesystem::create_symlink(directory.write("named.txt", RELVOU_LIBRARY_PATH), file, linkError);
+  if (!linkError) {
+    EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
+  }
+  for (const char* const unset : {static_cast<const char*>(nullptr), ""}) {
+    const tScopedVariable variable(nOS::kPlatformDirectoryVariable, unset);
+    EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoPlatformDirectory));
+  }
+
+  std::filesystem::remove(file);
   nameDriverSide(RELVOU_LIBRARY_PATH);
   EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusUnknownClass));
 

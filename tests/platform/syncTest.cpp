@@ -101,8 +101,14 @@ TEST_F(NamedObjects, NamesAreScopedToThePlatformDirectory) {
   EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), 0);
   memory.closeSharedMemory();
 
-  const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
-  EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), kStatusNamedObjectUnavailable);
+  for (const char* const value : {static_cast<const char*>(nullptr), ""}) {
+    const tScopedVariable unset(nOS::kPlatformDirectoryVariable, value);
+    EXPECT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), kStatusNoPlatformDirectory);
+    tStatus2 own;
+    syncClose(syncOpen({.name = "Mutex"}, own));
+    EXPECT_EQ(own.getCode(), kStatusNoPlatformDirectory);
+  }
+  EXPECT_FALSE(std::filesystem::exists("/run/Memory.memory"));
 }
 
 }  // namespace

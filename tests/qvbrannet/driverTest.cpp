@@ -9,6 +9,7 @@
 #include "qvbrannet/driver/tCarrierDriverInitializer.h"
 #include "qvbrannet/driver/tCarrierDriverProxy.h"
 #include "support/allocations.h"
+#include "support/fifo.h"
 
 namespace nQVBRANNET100 {
 
@@ -224,6 +225,12 @@ TEST_F(Carrier, ConfigurationFiles) {
   tStatus2 loading, downloading;
   file.load(u"no such file", loading);
   EXPECT_THAT(loading, FailedAt(-201166, "tCFGHandler", 69));
+  const std::filesystem::path fifo = rack.path() / "fpgaFiles/qv7304/fifo.cfg";
+  if (makeFIFO(fifo)) {
+    tStatus2 waiting;
+    file.load(nQVTQXS100::fromUTF8(fifo.string()), waiting);
+    EXPECT_THAT(waiting, FailedAt(-201166, "tCFGHandler", 69));
+  }
   file.download(framework, 203001, downloading);
   EXPECT_THAT(downloading, FailedAt(-50104, "tCFGHandler", 382));
 }

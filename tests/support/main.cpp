@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "support/machine.h"
 #include "support/tChildProcess.h"
 
 int main(int count, char** arguments) {
@@ -9,6 +10,7 @@ int main(int count, char** arguments) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     return childRoles().at(arguments[2])({arguments + 3, arguments + count});
   }
+  installOnThisMachine();
   testing::InitGoogleMock(&count, arguments);
   return RUN_ALL_TESTS();
 }

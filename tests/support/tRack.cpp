@@ -5,7 +5,13 @@
 
 namespace fs = std::filesystem;
 
-tRack::tRack() { fs::copy(RELVOU_BUILD_DIR "/rack", path(), fs::copy_options::recursive); }
+tRack::tRack(const std::u8string& folderName) : folder(directory.path() / folderName) {
+  fs::copy(RELVOU_BUILD_DIR "/rack", path(), fs::copy_options::recursive);
+}
+
+std::string tRack::write(const fs::path& name, std::string_view bytes) const {
+  return directory.write(fs::relative(folder, directory.path()) / name, bytes);
+}
 
 // Windows does not remove a file that is mapped.
 tRack::~tRack() { nQVSTOVAI100::closeStore(); }

@@ -10,15 +10,15 @@
 // The library looks for the store's client libraries once in a process, so no test may use a store wrapper without one.
 class tRack {
  public:
-  tRack();
+  // In a folder of that name, which may hold any character, inside a temporary one.
+  explicit tRack(const std::u8string& folderName = u8"rack");
   ~tRack();
 
-  const std::filesystem::path& path() const { return directory.path(); }
+  const std::filesystem::path& path() const { return folder; }
   std::filesystem::path storePath() const { return path() / "store.json"; }
 
-  std::string write(const std::filesystem::path& name, std::string_view bytes) const {
-    return directory.write(name, bytes);
-  }
+  // Makes the folders on the way, and returns the file's full path, in UTF-8.
+  std::string write(const std::filesystem::path& name, std::string_view bytes) const;
 
   // Of an object; an unknown name fails the test.
   static nQVVANT100::tGUID guidOf(const nQVTQXS100::tCaseInsensitiveBasicString& name);
@@ -34,6 +34,7 @@ class tRack {
   void writeStore(const std::string& text) const;
 
   tTemporaryDirectory directory;
-  tScopedVariable platformVariable{nOS::kPlatformDirectoryVariable, path().string().c_str()};
-  tScopedVariable topologyVariable{"QVMestraSwitchDir", path().string().c_str()};
+  const std::filesystem::path folder;
+  tScopedVariable platformVariable{nOS::kPlatformDirectoryVariable, utf8PathOf(folder).c_str()};
+  tScopedVariable topologyVariable{"QVMestraSwitchDir", utf8PathOf(folder).c_str()};
 };

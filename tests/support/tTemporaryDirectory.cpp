@@ -22,7 +22,7 @@ std::string tTemporaryDirectory::write(const fs::path& name, std::string_view by
   const fs::path file = root / name;
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
-  return file.string();
+  return utf8PathOf(file);
 }
 
 std::string readFile(const fs::path& path) {

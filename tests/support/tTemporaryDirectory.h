@@ -17,7 +17,7 @@ class tTemporaryDirectory {
 
   const std::filesystem::path& path() const { return root; }
 
-  // Makes the folders on the way, and returns the file's full path.
+  // Makes the folders on the way, and returns the file's full path, in UTF-8.
   std::string write(const std::filesystem::path& name, std::string_view bytes) const;
 
  private:
@@ -25,6 +25,12 @@ class tTemporaryDirectory {
 };
 
 std::string readFile(const std::filesystem::path& path);
+
+// As the library's paths are on every system.
+inline std::string utf8PathOf(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 // Sets an environment variable, or with null removes it, for a scope.
 class tScopedVariable {

@@ -1,21 +1,169 @@
 #include "platform/os/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include "platform/os/environment.h"
 
 namespace nOS {
+namespace {
+
+constexpr mode_t kNewFileMode = 0660;
+constexpr mode_t kSharedFolderMode = 02770;
+constexpr int kCommonFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+// Who may have made and changed a file that the library trusts: this account, root, and the platform directory's
+// owner and group, which are the configuring accounts. Nobody else may write it.
+class tTrust {
+ public:
+  tTrust() {
+    struct stat information;
+    const std::optional<std::string> directory = getPlatformDirectory();
+    if (directory && stat(directory->c_str(), &information) == 0) {
+      directoryOwner = information.st_uid;
+      directoryGroup = information.st_gid;
+    }
+  }
+
+  bool covers(const struct stat& information) const {
+    const uid_t owner = information.st_uid;
+    const bool isOwnerTrusted = owner == geteuid() || owner == 0 || (directoryOwner && owner == *directoryOwner);
+    const bool isGroupTrusted = directoryGroup && information.st_gid == *directoryGroup;
+    if ((information.st_mode & S_IWOTH) != 0) return false;
+    if ((information.st_mode & S_IWGRP) != 0 && !isGroupTrusted) return false;
+    return isOwnerTrusted || isGroupTrusted;
+  }
+
+ private:
+  std::optional<uid_t> directoryOwner;
+  std::optional<gid_t> directoryGroup;
+};
+
+tOpenOutcome outcomeOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR: return tOpenOutcome::kMissing;
+    case ENOMEM: return tOpenOutcome::kOutOfMemory;
+    case ELOOP: return tOpenOutcome::kRefused;  // a link, which O_NOFOLLOW does not open
+    default: return tOpenOutcome::kDenied;
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t end = path.find_last_of('/');
+  return end == std::string::npos ? "." : end == 0 ? "/" : path.substr(0, end);
+}
+
+// Only a member of the group may give a file to it; without that, the file keeps the group of its maker.
+void giveGroup(int descriptor, gid_t group) {
+  if (fchown(descriptor, static_cast<uid_t>(-1), group) != 0) return;
+}
+
+// What a folder gives the files and folders made in it, where the system does not already.
+void giveGroupOfFolder(int descriptor, const std::string& folder) {
+  struct stat information;
+  if (stat(folder.c_str(), &information) == 0) giveGroup(descriptor, information.st_gid);
+}
+
+// Waiting is for reading the file, not for opening it: a FIFO would block the open until somebody writes to it.
+tOpenedFile admit(int descriptor) {
+  if (descriptor < 0) return {tFileHandle(), outcomeOf(errno)};
+  tFileHandle handle(descriptor);
+  struct stat information;
+  if (fstat(descriptor, &information) != 0) return {tFileHandle(), outcomeOf(errno)};
+  if (!S_ISREG(information.st_mode) || !tTrust().covers(information)) return {tFileHandle(), tOpenOutcome::kRefused};
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {tFileHandle(), outcomeOf(errno)};
+  return {std::move(handle), tOpenOutcome::kOpened};
+}
+
+// Made with the exclusive flag, so that nothing stands in for the new file, and given its mode on the descriptor,
+// whatever the umask.
+tOpenedFile openShared(const std::string& path) {
+  for (;;) {
+    const int existing = open(path.c_str(), O_RDWR | O_NONBLOCK | kCommonFlags);
+    if (existing >= 0 || errno != ENOENT) return admit(existing);
+    const int created = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CREAT | O_EXCL | kCommonFlags, kNewFileMode);
+    if (created < 0 && errno == EEXIST) continue;  // another process was quicker
+    if (created >= 0) {
+      giveGroupOfFolder(created, folderOf(path));
+      fchmod(created, kNewFileMode);
+    }
+    return admit(created);
+  }
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+tFileHandle& tFileHandle::operator=(tFileHandle&& other) noexcept {
+  if (this != &other) {
+    if (handle != kNone) close(static_cast<int>(handle));
+    handle = other.release();
+  }
+  return *this;
+}
+
+tFileHandle::~tFileHandle() {
+  if (handle != kNone) close(static_cast<int>(handle));
+}
 
 std::string toNativePath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }
 
-tFile openForReading(const std::string& path) {
-  tFile file(std::fopen(toNativePath(path).c_str(), "rbe"));
+bool isAbsolutePath(std::u16string_view path) { return path.starts_with(u'/') || path.starts_with(u'\\'); }
+
+tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
+  const std::string native = toNativePath(path);
+  if (purpose == tOpenPurpose::kShare) return openShared(native);
+  return admit(open(native.c_str(), O_RDONLY | O_NONBLOCK | kCommonFlags));
+}
+
+tOpenOutcome makeSharedFolder(const std::string& path) {
+  const std::string native = toNativePath(path);
+  const bool isNew = mkdir(native.c_str(), 0700) == 0;
+  if (!isNew && errno != EEXIST) return outcomeOf(errno);
+  // Something is there by now, so that "no folder" means a link or a file in the folder's place.
+  const tFileHandle folder(open(native.c_str(), O_RDONLY | O_DIRECTORY | kCommonFlags));
+  if (!folder) return errno == ENOTDIR || errno == ELOOP ? tOpenOutcome::kRefused : outcomeOf(errno);
+  const int descriptor = static_cast<int>(folder.get());
+  if (isNew) {
+    giveGroupOfFolder(descriptor, folderOf(native));
+    fchmod(descriptor, kSharedFolderMode);
+  }
   struct stat information;
-  if (file && fstat(fileno(file.get()), &information) == 0 && S_ISDIR(information.st_mode)) file.reset();
+  if (fstat(descriptor, &information) != 0) return outcomeOf(errno);
+  const bool isClosedToOthers = (information.st_mode & S_IRWXO) == 0;
+  return isClosedToOthers && tTrust().covers(information) ? tOpenOutcome::kOpened : tOpenOutcome::kRefused;
+}
+
+tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
+  tOpenedFile opened = openOwnFile(path, tOpenPurpose::kRead);
+  tFile file;
+  if (opened.handle) {
+    file.reset(fdopen(static_cast<int>(opened.handle.get()), "rb"));
+    if (file) {
+      opened.handle.release();
+    } else {
+      opened.outcome = outcomeOf(errno);
+    }
+  }
+  if (outcome) *outcome = opened.outcome;
   return file;
 }
 
@@ -28,19 +176,39 @@ bool pathExists(const std::string& path) {
   return lstat(toNativePath(path).c_str(), &information) == 0;
 }
 
-bool writeFileDurably(const std::string& path, std::string_view bytes) {
-  const tFile file(std::fopen(toNativePath(path).c_str(), "wbe"));
-  return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
-         std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+tDraft::tDraft(const std::string& path, std::string_view bytes) : target(toNativePath(path)), folder(folderOf(target)) {
+  draft = folder + "/." + target.substr(target.find_last_of('/') + 1) + ".XXXXXX";
+  const tFileHandle file(mkostemp(draft.data(), O_CLOEXEC));
+  if (!file) {
+    draft.clear();
+    return;
+  }
+  const int descriptor = static_cast<int>(file.get());
+
+  struct stat old;
+  const bool hasOld = lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (hasOld) {
+    giveGroup(descriptor, old.st_gid);
+  } else {
+    giveGroupOfFolder(descriptor, folder);
+  }
+  const mode_t mode = hasOld ? old.st_mode & 0666 & ~S_IWOTH : kNewFileMode;
+  if (fchmod(descriptor, mode) == 0 && writeAll(descriptor, bytes) && fsync(descriptor) == 0) state = tState::kWritten;
 }
 
-// The new file takes over the old one's permissions.
-bool replaceFile(const std::string& source, const std::string& target) {
-  const std::string from = toNativePath(source);
-  const std::string to = toNativePath(target);
-  struct stat information;
-  if (stat(to.c_str(), &information) == 0) chmod(from.c_str(), information.st_mode & 0777);
-  return std::rename(from.c_str(), to.c_str()) == 0;
+tDraft::~tDraft() {
+  if (state != tState::kReplaced && !draft.empty()) unlink(draft.c_str());
+}
+
+// The rename is on the disk once the folder is: without that, a power cut could bring the old file back.
+bool tDraft::replace() {
+  if (state != tState::kWritten || std::rename(draft.c_str(), target.c_str()) != 0) return false;
+  state = tState::kReplaced;
+  // The file is replaced by now, whatever this gives; the folder's next write takes the rename to the disk anyway.
+  if (const tFileHandle opened(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); opened) {
+    fsync(static_cast<int>(opened.get()));
+  }
+  return true;
 }
 
 }  // namespace nOS

@@ -2,6 +2,8 @@
 
 namespace nOS {
 
+bool hasSystemRegistry() { return false; }
+
 std::optional<tRegistryKey> readSystemRegistryKey(const std::string&, tRegistryView) { return std::nullopt; }
 
 }  // namespace nOS

@@ -13,9 +13,8 @@
 namespace nOS {
 
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  const std::string nativeFolder = toNativePath(folder);
-  mkdir(nativeFolder.c_str(), 0777);
-  file = open((nativeFolder + '/' + name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (makeSharedFolder(folder) != tOpenOutcome::kOpened) return;
+  file = openOwnFile(folder + '/' + name, tOpenPurpose::kShare).handle.release();
 }
 
 tSharedFile::~tSharedFile() {

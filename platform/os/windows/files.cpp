@@ -1,51 +1,180 @@
 #include "platform/os/files.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+
+#include "platform/os/windows/kernelObjects.h"
+#include "platform/os/windows/widePaths.h"
 
 namespace nOS {
+namespace {
+
+constexpr DWORD kShareWithAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Editors and virus scanners open files for a moment, and a file that is open cannot be replaced.
+constexpr int kAttempts = 50;
+constexpr DWORD kPauseInMilliseconds = 10;
+
+tOpenOutcome outcomeOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return tOpenOutcome::kMissing;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return tOpenOutcome::kOutOfMemory;
+    case ERROR_CANT_ACCESS_FILE: return tOpenOutcome::kRefused;  // a reparse point that cannot be opened as itself
+    default: return tOpenOutcome::kDenied;
+  }
+}
+
+constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+// Opened as itself, a reparse point is never followed; it is refused here, as is all that is not a file on a disk:
+// a folder, a pipe, a device.
+tOpenedFile admit(HANDLE file) {
+  if (file == INVALID_HANDLE_VALUE) return {tFileHandle(), outcomeOf(GetLastError())};
+  tFileHandle handle(reinterpret_cast<std::intptr_t>(file));
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & kNoFile) != 0) {
+    return {tFileHandle(), tOpenOutcome::kRefused};
+  }
+  return {std::move(handle), tOpenOutcome::kOpened};
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+// Made anew, so that nothing that was there stands in for it, and written through to the disk.
+tHandle createDraft(const std::wstring& target, std::wstring& draft) {
+  static std::atomic<u32> drafts = 0;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    draft = target + L'.' + std::to_wstring(GetCurrentProcessId()) + L'-' + std::to_wstring(++drafts) + L".new";
+    const HANDLE file = CreateFileW(draft.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return tHandle(file);
+    if (GetLastError() != ERROR_FILE_EXISTS) break;  // one that a killed process left
+  }
+  return nullptr;
+}
+
+bool moveOver(const std::wstring& source, const std::wstring& target) {
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION) break;
+    Sleep(kPauseInMilliseconds);
+  }
+  return false;
+}
+
+}  // namespace
+
+tFileHandle& tFileHandle::operator=(tFileHandle&& other) noexcept {
+  if (this != &other) {
+    if (handle != kNone) CloseHandle(reinterpret_cast<HANDLE>(handle));
+    handle = other.release();
+  }
+  return *this;
+}
+
+tFileHandle::~tFileHandle() {
+  if (handle != kNone) CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
 
 std::string toNativePath(std::string path) {
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }
 
-tFile openForReading(const std::string& path) { return tFile(std::fopen(path.c_str(), "rb")); }
+// A path that starts with one separator is on the current drive, which is the caller's as the current folder is.
+bool isAbsolutePath(std::u16string_view path) {
+  const auto isSeparator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+  const bool hasDrive = path.size() >= 3 && path[1] == u':' && isSeparator(path[2]);
+  return hasDrive || (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]));
+}
+
+tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
+  const bool isShared = purpose == tOpenPurpose::kShare;
+  return admit(CreateFileW(toWidePath(path).c_str(), GENERIC_READ | (isShared ? GENERIC_WRITE : 0), kShareWithAll,
+                           nullptr, isShared ? OPEN_ALWAYS : OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+tOpenOutcome makeSharedFolder(const std::string& path) {
+  const std::wstring native = toWidePath(path);
+  if (!CreateDirectoryW(native.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    return outcomeOf(GetLastError());
+  }
+  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, kShareWithAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const tHandle folder(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!folder) return outcomeOf(GetLastError());
+  if (!GetFileInformationByHandle(folder.get(), &information)) return tOpenOutcome::kDenied;
+  const DWORD attributes = information.dwFileAttributes;
+  const bool isFolder =
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  return isFolder ? tOpenOutcome::kOpened : tOpenOutcome::kRefused;
+}
+
+tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
+  tOpenedFile opened = openOwnFile(path, tOpenPurpose::kRead);
+  tFile file;
+  if (opened.handle) {
+    // From here on the C run time owns the handle, and closes it with the descriptor.
+    const int descriptor = _open_osfhandle(opened.handle.get(), _O_RDONLY | _O_BINARY);
+    if (descriptor >= 0) opened.handle.release();
+    file.reset(descriptor >= 0 ? _fdopen(descriptor, "rb") : nullptr);
+    if (!file) {
+      if (descriptor >= 0) _close(descriptor);
+      opened.outcome = tOpenOutcome::kOutOfMemory;
+    }
+  }
+  if (outcome) *outcome = opened.outcome;
+  return file;
+}
 
 bool seek(std::FILE* file, i64 offset, int origin) { return _fseeki64(file, offset, origin) == 0; }
 
 i64 tell(std::FILE* file) { return _ftelli64(file); }
 
 bool pathExists(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
+  return GetFileAttributesW(toWidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool writeFileDurably(const std::string& path, std::string_view bytes) {
-  const HANDLE file =
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool isDone = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                      written == bytes.size() && FlushFileBuffers(file);
-  CloseHandle(file);
-  return isDone;
+tDraft::tDraft(const std::string& path, std::string_view bytes) : target(path) {
+  std::wstring name;
+  tHandle file = createDraft(toWidePath(target), name);
+  if (!file) return;
+  draft = fromWide(name);
+  if (writeAll(file.get(), bytes) && FlushFileBuffers(file.get())) state = tState::kWritten;
 }
 
-// A file cannot be replaced while it is open, and editors and virus scanners open files for a moment.
-bool replaceFile(const std::string& source, const std::string& target) {
-  constexpr int kAttempts = 50;
-  constexpr DWORD kPauseInMilliseconds = 10;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    if (GetLastError() != ERROR_ACCESS_DENIED && GetLastError() != ERROR_SHARING_VIOLATION) break;
-    Sleep(kPauseInMilliseconds);
+// A draft whose name cannot be widened for lack of memory stays behind, and harms nobody.
+tDraft::~tDraft() {
+  if (state == tState::kReplaced || draft.empty()) return;
+  try {
+    DeleteFileW(toWidePath(draft).c_str());
+  } catch (const std::bad_alloc&) {
   }
-  return false;
+}
+
+// MOVEFILE_WRITE_THROUGH makes sure of the folder, as fsync of it does on POSIX.
+bool tDraft::replace() {
+  if (state != tState::kWritten || !moveOver(toWidePath(draft), toWidePath(target))) return false;
+  state = tState::kReplaced;
+  return true;
 }
 
 }  // namespace nOS

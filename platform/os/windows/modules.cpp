@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
+
+#include "platform/text/utf8.h"
 
 namespace nOS {
 
@@ -11,7 +14,8 @@ tModuleHandle loadModule(std::u16string_view path) {
   std::replace(native.begin(), native.end(), L'/', L'\\');
   // A library that is named with its folder finds its own dependencies there.
   const bool hasFolder = native.find(L'\\') != std::wstring::npos;
-  return LoadLibraryExW(native.c_str(), nullptr, hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+  return LoadLibraryExW(native.c_str(), nullptr,
+                        hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
 }
 
 tModuleHandle holdLoadedModule(std::u16string_view name) {
@@ -30,9 +34,15 @@ void* findSymbol(tModuleHandle module, const char* name) {
 
 bool getModuleFileName(const void* address, char* buffer, std::size_t size) {
   constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  constexpr DWORD kLongestPath = 32768;
   HMODULE module = nullptr;
-  return GetModuleHandleExA(kByAddress, static_cast<LPCSTR>(address), &module) &&
-         GetModuleFileNameA(module, buffer, static_cast<DWORD>(size)) != 0;
+  wchar_t path[kLongestPath];
+  if (size == 0 || !GetModuleHandleExW(kByAddress, static_cast<LPCWSTR>(address), &module)) return false;
+  const DWORD length = GetModuleFileNameW(module, path, kLongestPath);
+  if (length == 0 || length == kLongestPath) return false;
+  const std::string text = nQVTQXS100::toUTF8(std::u16string_view(reinterpret_cast<const char16_t*>(path), length));
+  *std::copy_n(text.begin(), std::min(text.size(), size - 1), buffer) = '\0';
+  return true;
 }
 
 }  // namespace nOS

@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/windows/kernelObjects.h"
+#include "platform/os/windows/widePaths.h"
 
 namespace nOS {
 namespace {
@@ -34,17 +35,17 @@ class tKernelMutex : public iNamedMutex {
 };
 
 tHandle openFolder(const std::string& path) {
-  CreateDirectoryA(path.c_str(), nullptr);
-  const HANDLE folder =
-      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (makeSharedFolder(path) != tOpenOutcome::kOpened) return nullptr;
+  const HANDLE folder = CreateFileW(toWidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   return tHandle(folder == INVALID_HANDLE_VALUE ? nullptr : folder);
 }
 
 }  // namespace
 
 std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name) {
-  const tHandle scope = openFolder(toNativePath(folder));
+  const tHandle scope = openFolder(folder);
   if (!scope) return nullptr;
   tHandle mutex = createNamedObject("Global", scope.get(), name, [](auto* attributes, const char* fullName) {
     return CreateMutexA(attributes, FALSE, fullName);

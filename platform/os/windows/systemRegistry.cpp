@@ -19,10 +19,13 @@ std::u16string upToTerminator(const std::vector<wchar_t>& buffer, std::size_t le
 
 }  // namespace
 
+bool hasSystemRegistry() { return true; }
+
 std::optional<tRegistryKey> readSystemRegistryKey(const std::string& path, tRegistryView view) {
   const REGSAM access = KEY_QUERY_VALUE | (view == tRegistryView::k32Bit ? KEY_WOW64_32KEY : 0);
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return std::nullopt;
+  const std::wstring widePath(path.begin(), path.end());  // key paths are ASCII
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widePath.c_str(), 0, access, &key) != ERROR_SUCCESS) return std::nullopt;
   const std::unique_ptr<HKEY__, tKeyCloser> closer(key);
 
   DWORD count = 0;

@@ -18,11 +18,8 @@ OVERLAPPED lockedByte() {
 }  // namespace
 
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  const std::string nativeFolder = toNativePath(folder);
-  CreateDirectoryA(nativeFolder.c_str(), nullptr);
-  file = reinterpret_cast<std::intptr_t>(CreateFileA((nativeFolder + '\\' + name).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (makeSharedFolder(folder) != tOpenOutcome::kOpened) return;
+  file = openOwnFile(folder + '\\' + name, tOpenPurpose::kShare).handle.release();
 }
 
 // Closing alone may leave the lock in place for a while.

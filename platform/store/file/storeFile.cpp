@@ -14,9 +14,18 @@ namespace nStore {
 namespace {
 
 using tClock = std::chrono::steady_clock;
+using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
 
 constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
+
+const char* describeUnread(tOpenOutcome outcome) {
+  switch (outcome) {
+    case tOpenOutcome::kMissing: return "it is missing";
+    case tOpenOutcome::kRefused: return "it is a link, no regular file, or a file that another account may change";
+    default: return "it cannot be read";
+  }
+}
 
 // Holds the short lock under which the file is read or swapped, where there is a file to lock.
 class tSwapLock {
@@ -66,6 +75,10 @@ class tStoreFile {
   void lockOutWriters(tStatus2& status) {
     if (writerDepth == 0) {
       if (!getContent(false, status)) return;
+      if (nOS::makeSharedFolder(getPath("run")) == tOpenOutcome::kRefused) {
+        return fail(kStatusUnsafePlatformDirectory, "run/ is open to other accounts, or an untrusted account owns it",
+                    status);
+      }
       auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.writer");
       if (!file->isOpen() || !file->lock(tLockKind::kExclusive)) {
         return fail(kStatusStoreNotSaved, "it cannot be locked for writing", status);
@@ -86,17 +99,15 @@ class tStoreFile {
     tContentPtr saved = parseStore(text, fault);
     if (!saved) return fail(kStatusStoreConflict, "a change is refused: " + fault, status);
 
-    const std::string draft = getPath("run/store.new");
-    if (!nOS::writeFileDurably(draft, text)) return fail(kStatusStoreNotSaved, "it cannot be written", status);
+    nOS::tDraft draft(getPath(kFileName), text);
+    if (!draft.isWritten()) return fail(kStatusStoreNotSaved, "it cannot be written", status);
 
     // The count goes up first: whoever sees that waits for the lock, and then reads whichever file is there, even if
     // this process is killed in between.
     const std::lock_guard lock(mutex);
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
     if (swapLock) ++*sharedCount;
-    if (!swapLock || !nOS::replaceFile(draft, getPath(kFileName))) {
-      return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
-    }
+    if (!swapLock || !draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
     files.text = std::move(text);
     content = std::move(saved);
     ++revision;
@@ -119,26 +130,27 @@ class tStoreFile {
 
   // Leaves the content null on a failure.
   void read(tStatus2& status) {
-    std::string directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value_or("");
+    std::string directory = nOS::getPlatformDirectory().value_or("");
     if (directory != files.directory) {
       close();
       files.directory = std::move(directory);
     }
     tContentPtr known = std::move(content);
     if (files.directory.empty()) {
-      return fail(kStatusStoreMissing, nOS::kPlatformDirectoryVariable + std::string(" is not set"), status);
+      return fail(kStatusNoPlatformDirectory, nOS::kPlatformDirectoryVariable + std::string(" is not set"), status);
     }
 
     const std::string path = getPath(kFileName);
     if (nOS::pathExists(path)) mapSharedCount();
     const u32 countBefore = seenCount;
     std::optional<std::string> text;
+    tOpenOutcome outcome = tOpenOutcome::kMissing;
     {
       const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
       if (sharedCount) seenCount = *sharedCount;
-      text = nOS::readWholeFile(path);
+      text = nOS::readWholeFile(path, &outcome);
     }
-    if (!text) return fail(kStatusStoreMissing, "it is missing or cannot be read", status);
+    if (!text) return fail(kStatusStoreMissing, describeUnread(outcome), status);
 
     const bool isSameText = known && *text == files.text;
     std::string fault;

@@ -70,7 +70,8 @@ class tNameMap {
   tNameMap() = default;
   tNameMap(const tNameMap&) = default;
   tNameMap(tNameMap&& other) noexcept : chains(std::move(other.chains)), count(std::exchange(other.count, 0)) {}
-  // The copy is made before anything changes, so that a copy which runs out of memory leaves this map whole.
+  // The copy is made in here, not for a parameter: the implicit assignment of a derived class takes this one's noexcept
+  // for its own, and a copy for the parameter that ran out of memory there would end the process.
   tNameMap& operator=(const tNameMap& other) { return *this = tNameMap(other); }
   tNameMap& operator=(tNameMap&& other) noexcept {
     chains = std::move(other.chains);

@@ -39,7 +39,8 @@ RELVOU_API int32_t setI32SwitchAttribute(const char* device, uint32_t attribute,
 //  1. the one in the calling thread's slot, if SetGXRTTLSIndex has named a slot;
 //  2. the one given to SetGXRTModule;
 //  3. the program itself, if it exports DSNewHandle and DSDisposeHandle;
-//  4. gxrt.dll or gxffrt.dll: one that is loaded, else one beside this library or on the system's search path.
+//  4. gxrt.dll or gxffrt.dll: one that is loaded, else one beside this library, else one in the program's folder or
+//     the system's (on Windows; the loader's search path on Linux), never one in the current folder.
 // A call that needs a function which that module lacks fails, and logs the function's name.
 
 // The module is an HMODULE, or what dlopen returned; null takes it back.

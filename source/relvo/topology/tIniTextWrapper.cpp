@@ -6,6 +6,7 @@
 #include "common/status.h"
 #include "common/stringConversions.h"
 #include "common/tWideStringTokenizer.h"
+#include "platform/text/utf8.h"
 
 namespace nRELVO100 {
 namespace {
@@ -46,9 +47,7 @@ tIniTextWrapper::tIniTextWrapper(const tName& path, tStatus2& status) {
     if (!file) return kNoReader.record(status);
     file->exactNames = true;
 
-    std::string narrowPath;
-    nQVRUNE::wideToNarrowDefault(path, narrowPath, status);
-    if (status.isNotFatal() && iniLoadFile(*file, narrowPath.c_str()) != kIniLoaded) reportOpenFailure(path, status);
+    if (iniLoadFile(*file, nQVTQXS100::toUTF8(path).c_str()) != kIniLoaded) reportOpenFailure(path, status);
   });
   if (status.isFatal()) file.reset();
 }

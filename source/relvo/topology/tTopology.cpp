@@ -2,9 +2,9 @@
 
 #include "relvo/topology/tTopology.h"
 
-#include "common/stringConversions.h"
 #include "common/tWideStringTokenizer.h"
 #include "platform/os/environment.h"
+#include "platform/text/utf8.h"
 #include "relvo/topology/tIniTextWrapper.h"
 #include "relvo/topology/tNaturalOrderSorter.h"
 #include "relvo/topology/topologyFormat.h"
@@ -71,11 +71,7 @@ void tTopology::buildTopologyFilePaths(const tName& folderName, const tName& swi
     const std::optional<std::string> value = nOS::getEnvironmentVariable(kDirectoryVariable);
     if (!value) return kDirectoryNotSet.record(status);
 
-    tName directory;
-    nQVRUNE::narrowToWideDefault(*value, directory, status);
-    if (status.isFatal()) return;
-
-    // Looked for in the wide text, since the last byte of a double-byte character can be that of a backslash.
+    tName directory = nQVTQXS100::fromUTF8(*value);
     if (directory.str().ends_with(u'\\')) directory = directory.substr(0, directory.size() - 1);
     const tName folder = directory + uR"(\TopFiles\)" + folderName + u"\\";
     switchFilePath = folder + switchFileName + u".shw";

@@ -5,6 +5,7 @@
 #include "common/status.h"
 #include "common/tCriticalSection.h"
 #include "platform/os/codePages.h"
+#include "platform/os/files.h"
 #include "platform/os/modules.h"
 #include "platform/registry/registry.h"
 
@@ -62,10 +63,11 @@ std::u16string readVRXRegistryValues() {
   return folder.empty() ? firstPresent({u"SelfRegisteredPath", u"CurrentPath"}) : folder;
 }
 
-// The folder brings its own closing separator.
+// The folder brings its own closing separator. A relative one would be looked for from the current folder, which is
+// the caller's and not the registry's, so it is refused.
 nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fileName, std::size_t room) {
   const std::u16string path = folder + fileName;
-  return folder.empty() || path.size() >= room ? nullptr : nOS::loadModule(path);
+  return !nOS::isAbsolutePath(folder) || path.size() >= room ? nullptr : nOS::loadModule(path);
 }
 
 // Under the lock. An attempt that runs out of memory does not count as one.

@@ -1,12 +1,15 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/directories/directories.h"
+#include "platform/os/files.h"
 #include "platform/os/modules.h"
 #include "platform/os/taskMemory.h"
 #include "platform/store/ids.h"
 #include "platform/store/storageSessions.h"
 #include "platform/store/tHOLConfiguration.h"
 #include "support/allocations.h"
+#include "support/fifo.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
 #include "support/tRack.h"
@@ -108,7 +111,11 @@ TEST_F(StoreFile, FollowsThePlatformDirectory) {
     EXPECT_EQ(open(), kStatusStoreMissing);
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
     const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
-    EXPECT_EQ(open(), kStatusStoreMissing);
+    EXPECT_EQ(open(), kStatusNoPlatformDirectory);
+    const tScopedVariable emptied(nOS::kPlatformDirectoryVariable, "");
+    EXPECT_EQ(open(), kStatusNoPlatformDirectory);
+    EXPECT_EQ(nQVPELO100::getQuendra32DirectoryName(status), u"");
+    EXPECT_EQ(std::exchange(status, {}).getCode(), kStatusNoPlatformDirectory);
   }
   EXPECT_THAT(sink.lines,
               ElementsAre(HasSubstr("store.json: it is missing"), HasSubstr("RELVOU_PLATFORM_DIR is not set")));
@@ -202,6 +209,71 @@ TEST_F(StoreFile, WritersOfSeveralProcessesAndThreadsLoseNothing) {
     EXPECT_EQ(readNumber(u"Mux1", kFirstUnnamed + i), i);
     EXPECT_EQ(readNumber(u"Carrier1/Card1", kFirstUnnamed + i), i);
   }
+}
+
+// What an account that may write the platform directory could plant: nothing it does makes a writer write elsewhere,
+// hang or tear the store, and once it is gone the next writer saves.
+TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
+  const std::string precious = elsewhere.write("precious", "the victim's");
+  const fs::path run = rack.path() / "run";
+  ASSERT_EQ(nOS::makeSharedFolder(run.string()), nOS::tOpenOutcome::kOpened);
+
+  const struct {
+    fs::path planted;
+    bool isFIFO;
+    int victimsExit;
+  } cases[] = {
+      {run / "store.count", false, 1},  // the store is read, but not replaced without its count
+      {run / "store.writer", false, 1}, {run / "store.new", false, 0},  // where drafts used to go
+      {rack.storePath(), false, 1},     {rack.storePath(), true, 1},
+  };
+  u32 saves = 0;
+  for (const auto& [planted, isFIFO, victimsExit] : cases) {
+    SCOPED_TRACE(planted.string() + (isFIFO ? " as a FIFO" : " as a link"));
+    const fs::path kept = rack.path() / "kept";
+    const bool isStore = planted == rack.storePath();
+    if (isStore) {
+      fs::rename(planted, kept);
+    } else {
+      fs::remove(planted);
+    }
+    std::error_code error;
+    const bool isPlanted = isFIFO ? makeFIFO(planted) : (fs::create_symlink(precious, planted, error), !error);
+    if (isPlanted) {
+      EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), victimsExit);
+      EXPECT_EQ(readFile(precious), "the victim's");
+      saves += victimsExit == 0;
+      fs::remove(planted);
+    }
+    if (isStore) fs::rename(kept, planted);
+    if (!isPlanted) continue;
+
+    EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
+    EXPECT_EQ(readFile(precious), "the victim's");
+    ++saves;
+  }
+  nQVSTOVAI100::closeStore();
+  EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), 2 + saves) << "each save whole, and none lost";
+}
+
+TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
+  const std::string run = (rack.path() / "run").string();
+  ASSERT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
+  std::filesystem::permissions(run, std::filesystem::perms::all);
+  if (nOS::makeSharedFolder(run) != nOS::tOpenOutcome::kRefused) GTEST_SKIP() << "the folder's access list decides";
+
+  const tRecordingSink sink;
+  for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
+    tStatus2 own;
+    const tScopedStorageSession session({}, own);
+    tStorageSessionWriterWithLock writer(session.get(), own);
+    EXPECT_EQ(own.getCode(), expected);
+    EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
+    std::filesystem::remove_all(run);
+  }
+  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run/ is open to other accounts")));
 }
 
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {

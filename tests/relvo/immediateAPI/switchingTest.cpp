@@ -49,6 +49,17 @@ TEST_F(Switching, PathsCloseAndOpenTheirRelaysOnEveryKindOfDevice) {
   }
 }
 
+// What the variables name is what is opened, whatever the system's code page holds.
+TEST_F(Switching, ARackMayBeNamedInAnyLetters) {
+  const tRack greek(u8"\u03C1ack");
+  connectSingle(u"/Mux1/ch9", u"com0", 1, status);
+  EXPECT_EQ(closedRelays(u"Mux1"), "k9, k16");
+  EXPECT_OK(status);
+  EXPECT_TRUE(std::filesystem::exists(greek.path() / "run"));
+  disconnectAll(u"Mux1", 1, status);
+  nQVBROD120::tDriverBroker::stopAllDrivers(status);
+}
+
 TEST_F(Switching, ListsReachSeveralDevicesAndAreAnsweredInTheirOrder) {
   const tName paths = u"/Matrix1/r0->c1, [c4->r2->c5], /Mux1/ch2->com0";
   connectMultiple(paths, 1, status);

@@ -9,6 +9,7 @@
 #include "relvo/switchDriver/tKESK34463447DriverClient.h"
 #include "relvo/switchDriver/tTimeBaseConversion.h"
 #include "support/brannetStates.h"
+#include "support/fifo.h"
 #include "tScript.h"
 
 namespace nRELVO100 {
@@ -266,6 +267,9 @@ TEST_F(GenericClient, FPGAImage) {
 
   const auto upgrade = [&](const std::string& path) { return OUTCOME(wrapper.upgradeFPGACode(path, status)); };
   EXPECT_THAT(upgrade((directory.path() / "missing").string()), FailedAt(-50204, "tDriverClient", 1424));
+  if (makeFIFO(directory.path() / "fifo")) {
+    EXPECT_THAT(upgrade((directory.path() / "fifo").string()), FailedAt(-50204, "tDriverClient", 1424));
+  }
   const std::string other = directory.write("other", "");
   EXPECT_THAT(upgrade(other), FailedAt(-50207, "tDriverClient", 1442));
 

@@ -6,6 +6,7 @@
 #include "relvo/topology/tNaturalOrderSorter.h"
 #include "relvo/topology/tTopology.h"
 #include "support/allocations.h"
+#include "support/fifo.h"
 #include "support/status.h"
 #include "support/tTemporaryDirectory.h"
 
@@ -241,7 +242,10 @@ TEST_F(Topology, ReinitializingRestoresRelaysAndCellsOnly) {
 }
 
 TEST_F(Topology, AFileThatCannotBeReadIsNamed) {
-  for (const tName& path : {write("wide.shw", "\xFF\xFE[SwitchNames]"), tName(u"no\\such.shw")}) {
+  std::vector<tName> paths{write("wide.shw", "\xFF\xFE[SwitchNames]"), tName(u"no\\such.shw")};
+  const std::filesystem::path fifo = directory.path() / "fifo.shw";
+  if (makeFIFO(fifo)) paths.push_back(nQVTQXS100::fromUTF8(fifo.string()));  // read, it would wait for a writer
+  for (const tName& path : paths) {
     renew();
     tTopology::readFilesLocked(path, path, u"Name", *state, status);
     EXPECT_THAT(status, FailedAt(-200328, "tIniTextWrapper", 59));

@@ -1,3 +1,4 @@
+#include "platform/os/systemRegistry.h"
 #include "platform/store/storageSessions.h"
 #include "relvo/vrxWrappers/tVRXSwitch.h"
 #include "relvo/vrxWrappers/vrxClient.h"
@@ -26,6 +27,8 @@ CHILD_ROLE(getsAConfiguration) {
 }
 
 TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {
+  if (nOS::hasSystemRegistry())
+    GTEST_SKIP() << "the test programs that run beside this one share the machine's registry";
   const tRack sound;
   const tRack rack;
   rack.write("half/vrx.dll", readFile(RELVOU_BUILD_DIR "/bin/vrx.dll"));
@@ -33,6 +36,7 @@ TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {
   const auto value = [](const char* name, const std::string& text) { return '"' + (name + ("\":\"" + text)) + "\","; };
   const std::string good = RELVOU_BUILD_DIR "/bin/";
   const std::string bad = "/nowhere/";
+  const std::string relative = std::filesystem::relative(good).generic_string() + '/';
   const auto padded = [&](std::size_t size) { return good + std::string(size - good.size(), '/'); };
   const char* const first = "SelfRegisteredVrxPath";
   const char* const second = "CurrentVrxPath";
@@ -57,6 +61,7 @@ TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {
       {value(first, padded(257)) + value(second, good), "", false},  // too long a path does not load
       {value(first, RELVOU_BUILD_DIR "/bin"), "", false},            // no separator is inserted
       {value(first, (rack.path() / "half/").generic_string()), "", false},
+      {value(first, relative), "", false},  // it would be looked for from the current folder
   };
   for (const auto& each : cases) {
     const auto key = [](const char* view, const std::string& values) {

@@ -10,7 +10,7 @@ using nRegistry::readKey;
 using nRegistry::tRegistryKey;
 using nRegistry::tRegistryView;
 
-TEST(SystemRegistry, HasTwoViewsAndGivesWayToThePlatformDirectorysOwn) {
+TEST(SystemRegistry, HasTwoViewsAndNoFileTakesItsPlace) {
   const tTemporaryDirectory directory;
   const tScopedVariable variable(nOS::kPlatformDirectoryVariable, directory.path().string().c_str());
   const std::string path = "Software\\" + directory.path().filename().string();
@@ -30,7 +30,7 @@ TEST(SystemRegistry, HasTwoViewsAndGivesWayToThePlatformDirectorysOwn) {
   EXPECT_EQ(readKey(path, tRegistryView::k32Bit), (tRegistryKey{{u"Path", u"thin"}}));
 
   directory.write("registry.json", "{}");
-  EXPECT_FALSE(readKey(path, tRegistryView::kDefault));
+  EXPECT_EQ(readKey(path, tRegistryView::kDefault), (tRegistryKey{{u"Path", u"wide"}}));
 
   for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY})
     RegDeleteKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), view, 0);

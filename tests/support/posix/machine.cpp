@@ -1,0 +1,3 @@
+#include "support/machine.h"
+
+void installOnThisMachine() {}

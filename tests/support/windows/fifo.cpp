@@ -1,0 +1,3 @@
+#include "support/fifo.h"
+
+bool makeFIFO(const std::filesystem::path&) { return false; }

@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
+#include "platform/sync/tLifeMark.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
@@ -10,6 +12,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nQVTRAK100::tStatus2;
 
 i32 tryFromAnotherThread(iSync& sync) {
@@ -37,9 +40,10 @@ TEST(Sync, ExcludesOtherThreadsAndIsReleasedAfterAFailure) {
   EXPECT_THAT(status, HasCode(kStatusNotLockOwner));
 }
 
-// Holds the mutex twice over and the memory, with 42 in it, until it is killed.
+// Holds the mutex twice over, the memory, with 42 in it, and a mark, until it is killed.
 CHILD_ROLE(holdMutexAndMemory) {
   tStatus2 status;
+  const auto mark = tLifeMark::hold("Mark", status);
   const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
   const tSyncLock outer(mutex.get(), status);
   { const tSyncLock inner(mutex.get(), status); }
@@ -88,6 +92,45 @@ TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
   EXPECT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), kStatusNoSuchMemory);
   ASSERT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), 0);
   EXPECT_EQ(memoryValue(), 0u);
+}
+
+TEST_F(NamedObjects, AMarkIsHeldUntilItsHolderEnds) {
+  const fs::path file = directory.path() / "run" / "Mark.mark";
+  EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
+  EXPECT_EQ(tLifeMark::hold("Mark", status), nullptr);
+  EXPECT_THAT(status, HasCode(kStatusNamedObjectUnavailable));
+  status.clear();
+
+  holder.kill();
+  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
+  EXPECT_FALSE(fs::exists(file));
+  {
+    const auto mark = tLifeMark::hold("Mark", status);
+    EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
+    EXPECT_OK(status);
+  }
+  EXPECT_FALSE(fs::exists(file));
+
+  fs::create_directory(file);  // what cannot be a mark is held by nobody
+  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
+  EXPECT_OK(status);
+}
+
+TEST_F(NamedObjects, ACopyOfMemoryWhoseFileIsCutIsAFailure) {
+  ASSERT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), 0);
+  u32 value = 0;
+  memory.read(&value, sizeof value, status);
+  EXPECT_EQ(value, 42u);
+
+  std::error_code refused;  // as Windows does while the file is mapped
+  fs::resize_file(directory.path() / "run" / "Memory.memory", 2, refused);
+  memory.read(&value, sizeof value, status);
+  EXPECT_THAT(status, HasCode(refused ? kStatusSuccess : kStatusSharedMemoryCut));
+  status.clear();
+  value = 43;
+  memory.write(&value, sizeof value, status);
+  EXPECT_EQ(memoryValue(), 43u);
+  EXPECT_OK(status);
 }
 
 TEST_F(NamedObjects, NamesAreScopedToThePlatformDirectory) {

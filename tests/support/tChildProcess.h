@@ -21,6 +21,10 @@ inline std::map<std::string, tChildRole>& childRoles() {
 
 inline constexpr char kChildRoleOption[] = "--child-role";
 
+// For a child role that plays another account: where the test runs as root on POSIX, makes this process nobody's and
+// returns true. Elsewhere it changes nothing and returns false.
+bool becomeAnotherAccount();
+
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.
 class tChildProcess {

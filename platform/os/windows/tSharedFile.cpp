@@ -60,4 +60,17 @@ void* tSharedFile::map(std::size_t size, const char* name) {
   return view;
 }
 
+// A file within 4 GiB is read or written in one call, which stops short only at the end of the file.
+bool tSharedFile::read(void* bytes, std::size_t size) const {
+  OVERLAPPED start{};
+  DWORD count = 0;
+  return ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+}
+
+bool tSharedFile::write(const void* bytes, std::size_t size) {
+  OVERLAPPED start{};
+  DWORD count = 0;
+  return WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+}
+
 }  // namespace nOS

@@ -1,6 +1,7 @@
 #include "support/tChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
+
+bool becomeAnotherAccount() {
+  constexpr uid_t kNobody = 65534;
+  return geteuid() == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

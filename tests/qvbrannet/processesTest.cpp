@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "qvbrannet/loadedLibrary.h"
@@ -41,6 +42,15 @@ CHILD_ROLE(openForWriting) {
   const tSyncHandle mutex(syncOpen({.name = "qvBrannetConfigSessionInformationMutex"}, status));
   const tSyncLock held(mutex.get(), status);
   say("locked");
+  return awaitLine();
+}
+
+// Says its process id. Told to, loads the library and says so.
+CHILD_ROLE(sayIdThenLoad) {
+  say(std::to_string(nOS::getProcessId()));
+  awaitLine();
+  const tLoadedLibrary library;
+  say("loaded");
   return awaitLine();
 }
 
@@ -217,6 +227,36 @@ TEST_F(Processes, ForgedRecordsNeitherReachTheOwnerNorKeepWritersOut) {
       EXPECT_EQ(readAnAttribute(kForgedAddress), -225406);
     }
   }
+}
+
+// Linux, asked by root, gives the next process the dead owner's id. Windows and Wine give it out again in their own
+// time: soon while few ids are free, as on a fresh system, and only after hundreds of other processes and threads on a
+// busy one, where the test may find no heir and is skipped.
+TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
+  const tSession reader("Carrier1", 0);  // keeps the table, which would otherwise end with its last user
+  tOpener owner;
+  ASSERT_EQ(owner.proceed(), "0 11");
+  tSessionTable table;
+  std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
+  const u32 ownerId = table.records[1].owner;
+  owner.kill();
+
+  // Started sixteen at a time, they come to the id sooner.
+  std::unique_ptr<tChildProcess> heir;
+  for (int round = 0; round < 4 && !heir; ++round) {
+    std::vector<std::unique_ptr<tChildProcess>> candidates;
+    for (int count = 0; count < 16; ++count) {
+      preferIdForNextProcess(ownerId);
+      candidates.push_back(std::make_unique<tChildProcess>("sayIdThenLoad"));
+    }
+    for (auto& candidate : candidates) {
+      if (candidate->readLine() == std::to_string(ownerId)) heir = std::move(candidate);
+    }
+  }
+  if (!heir) GTEST_SKIP() << "no new process had the id " << ownerId;
+  heir->writeLine("");
+  ASSERT_EQ(heir->readLine(), "loaded");
+  EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
 }
 
 // Windows refuses to cut a file that is mapped, so there the cut must fail.

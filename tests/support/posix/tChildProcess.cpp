@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,8 @@ bool becomeAnotherAccount() {
   constexpr uid_t kNobody = 65534;
   return geteuid() == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
+
+void preferIdForNextProcess(std::uint32_t id) { std::ofstream("/proc/sys/kernel/ns_last_pid") << id - 1; }
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

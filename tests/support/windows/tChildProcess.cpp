@@ -14,6 +14,9 @@ HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number);
 // Another account would need its password.
 bool becomeAnotherAccount() { return false; }
 
+// The system hands ids out again soon enough by itself.
+void preferIdForNextProcess(std::uint32_t) {}
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

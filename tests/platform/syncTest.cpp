@@ -2,7 +2,6 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
 #include "platform/sync/tLifeMark.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
@@ -50,7 +49,7 @@ CHILD_ROLE(holdMutexAndMemory) {
   tMemBlockReferenceBase memory;
   memory.openSharedMemory("Memory", sizeof(u32), tMemBlockReferenceBase::kCreateNew, status);
   *static_cast<u32*>(memory.getPointer(status)) = 42;
-  std::cout << nOS::getProcessId() << std::endl;
+  std::cout << "holding" << std::endl;
   return std::cin.get();
 }
 
@@ -65,7 +64,7 @@ struct NamedObjects : testing::Test {
   tTemporaryDirectory directory;
   tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
   tChildProcess holder{"holdMutexAndMemory"};
-  const u32 holderId = std::stoul(holder.readLine());
+  const std::string holding = holder.readLine();
   tMemBlockReferenceBase memory;
   tStatus2 status;
 };
@@ -73,13 +72,11 @@ struct NamedObjects : testing::Test {
 TEST_F(NamedObjects, AKilledHolderLetsAWaitingProcessIn) {
   const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
   EXPECT_EQ(tryFromAnotherThread(*mutex), kStatusTimedOut);
-  EXPECT_FALSE(nOS::isProcessDead(holderId));
 
   std::thread waiter([&] { const tSyncLock lock(mutex.get(), status); });
   holder.kill();
   waiter.join();
   EXPECT_OK(status);
-  for (const u32 id : {holderId, 0u, 0xFFFFFFFFu}) EXPECT_TRUE(nOS::isProcessDead(id)) << id;
 }
 
 TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {

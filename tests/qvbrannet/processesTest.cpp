@@ -229,9 +229,8 @@ TEST_F(Processes, ForgedRecordsNeitherReachTheOwnerNorKeepWritersOut) {
   }
 }
 
-// Linux, asked by root, gives the next process the dead owner's id. Windows and Wine give it out again in their own
-// time: soon while few ids are free, as on a fresh system, and only after hundreds of other processes and threads on a
-// busy one, where the test may find no heir and is skipped.
+// Where the system can be asked to give a dead owner's id to the next process. Windows and Wine give ids out again in
+// their own time, which a test cannot wait for.
 TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
   const tSession reader("Carrier1", 0);  // keeps the table, which would otherwise end with its last user
   tOpener owner;
@@ -241,19 +240,12 @@ TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
   const u32 ownerId = table.records[1].owner;
   owner.kill();
 
-  // Started sixteen at a time, they come to the id sooner.
   std::unique_ptr<tChildProcess> heir;
-  for (int round = 0; round < 4 && !heir; ++round) {
-    std::vector<std::unique_ptr<tChildProcess>> candidates;
-    for (int count = 0; count < 16; ++count) {
-      preferIdForNextProcess(ownerId);
-      candidates.push_back(std::make_unique<tChildProcess>("sayIdThenLoad"));
-    }
-    for (auto& candidate : candidates) {
-      if (candidate->readLine() == std::to_string(ownerId)) heir = std::move(candidate);
-    }
+  for (int attempt = 0; attempt < 16 && !heir && preferIdForNextProcess(ownerId); ++attempt) {
+    auto candidate = std::make_unique<tChildProcess>("sayIdThenLoad");
+    if (candidate->readLine() == std::to_string(ownerId)) heir = std::move(candidate);
   }
-  if (!heir) GTEST_SKIP() << "no new process had the id " << ownerId;
+  if (!heir) GTEST_SKIP() << "no new process could be given the id " << ownerId;
   heir->writeLine("");
   ASSERT_EQ(heir->readLine(), "loaded");
   EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));

@@ -25,9 +25,9 @@ inline constexpr char kChildRoleOption[] = "--child-role";
 // returns true. Elsewhere it changes nothing and returns false.
 bool becomeAnotherAccount();
 
-// Asks the system to give the next process that starts this id, where it can: on Linux, as root. A process may start
-// in between and take it.
-void preferIdForNextProcess(std::uint32_t id);
+// Asks the system to give the next process that starts this id, and says whether it could: on Linux, as root. Another
+// process may start in between and take it.
+bool preferIdForNextProcess(std::uint32_t id);
 
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.

@@ -17,7 +17,10 @@ bool becomeAnotherAccount() {
   return geteuid() == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
-void preferIdForNextProcess(std::uint32_t id) { std::ofstream("/proc/sys/kernel/ns_last_pid") << id - 1; }
+bool preferIdForNextProcess(std::uint32_t id) {
+  std::ofstream next("/proc/sys/kernel/ns_last_pid");
+  return static_cast<bool>(next << id - 1 << std::flush);
+}
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

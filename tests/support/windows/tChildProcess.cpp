@@ -14,8 +14,8 @@ HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number);
 // Another account would need its password.
 bool becomeAnotherAccount() { return false; }
 
-// The system hands ids out again soon enough by itself.
-void preferIdForNextProcess(std::uint32_t) {}
+// The system hands ids out again in its own time.
+bool preferIdForNextProcess(std::uint32_t) { return false; }
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};

@@ -6,8 +6,6 @@ namespace nOS {
 
 PLATFORM_API u32 getProcessId();
 
-// True for an id that no process has, and for a process that has ended but that its parent has not collected yet.
-// A process that the system will not tell about counts as alive.
-PLATFORM_API bool isProcessDead(u32 id);
+// An id says nothing of whether its process lives: the system hands ids out again. See platform/sync/tLifeMark.h.
 
 }  // namespace nOS

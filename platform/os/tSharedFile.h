@@ -28,8 +28,14 @@ class PLATFORM_API tSharedFile {
   void unlock();
 
   // Maps the start of the file, which grows if it is shorter, until this object goes. Once only; null on a failure.
-  // On Windows, a name makes it a named file mapping, scoped to this file.
+  // On Windows, a name makes it a named file mapping, scoped to this file. On POSIX, a process that may write the file
+  // may also cut it short, and the view then kills whoever touches it: memory that other accounts may write is read
+  // and written with the two operations below instead.
   void* map(std::size_t size, const char* name = nullptr);
+
+  // Exactly size bytes at the start of the file. Reading fails when the file is shorter; writing makes it long enough.
+  bool read(void* bytes, std::size_t size) const;
+  bool write(const void* bytes, std::size_t size);
 
  private:
   static constexpr std::intptr_t kClosed = -1;

@@ -1,6 +1,6 @@
 #include "platform/sync/tMemBlockReferenceBase.h"
 
-#include <cstring>
+#include <vector>
 
 #include "platform/os/namedMutexes.h"
 #include "platform/sync/namedObjects.h"
@@ -23,9 +23,11 @@ void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size
   if (isNew) opened->unlock();
   if (isNew != (flags == kCreateNew)) return status.setCode(isNew ? kStatusNoSuchMemory : kStatusAlreadyExists);
 
-  void* const address = guarded(status, [&] { return opened->lock(kShared) ? opened->map(size, name) : nullptr; });
+  void* const address = guarded(status, [&] {
+    const bool isZeroed = !isNew || opened->write(std::vector<char>(size).data(), size);
+    return isZeroed && opened->lock(kShared) ? opened->map(size, name) : nullptr;
+  });
   if (!address) return status.setCode(kStatusNamedObjectUnavailable);
-  if (isNew) std::memset(address, 0, size);
   file = std::move(opened);
   memory = address;
 }
@@ -33,6 +35,16 @@ void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size
 void* tMemBlockReferenceBase::getPointer(tStatus2& status) const {
   if (!memory) status.setCode(kStatusNoSuchMemory);
   return status.isFatal() ? nullptr : memory;
+}
+
+void tMemBlockReferenceBase::read(void* copy, std::size_t size, tStatus2& status) const {
+  if (status.isNotFatal() && !file) status.setCode(kStatusNoSuchMemory);
+  if (status.isNotFatal() && !file->read(copy, size)) status.setCode(kStatusSharedMemoryCut);
+}
+
+void tMemBlockReferenceBase::write(const void* copy, std::size_t size, tStatus2& status) {
+  if (status.isNotFatal() && !file) status.setCode(kStatusNoSuchMemory);
+  if (status.isNotFatal() && !file->write(copy, size)) status.setCode(kStatusNamedObjectUnavailable);
 }
 
 void tMemBlockReferenceBase::closeSharedMemory() noexcept {

@@ -1,8 +1,9 @@
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
-#include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
+#include "platform/sync/tLifeMark.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nQVTRAK100::tStatus2;
 
 i32 tryFromAnotherThread(iSync& sync) {
@@ -37,16 +39,17 @@ TEST(Sync, ExcludesOtherThreadsAndIsReleasedAfterAFailure) {
   EXPECT_THAT(status, HasCode(kStatusNotLockOwner));
 }
 
-// Holds the mutex twice over and the memory, with 42 in it, until it is killed.
+// Holds the mutex twice over, the memory, with 42 in it, and a mark, until it is killed.
 CHILD_ROLE(holdMutexAndMemory) {
   tStatus2 status;
+  const auto mark = tLifeMark::hold("Mark", status);
   const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
   const tSyncLock outer(mutex.get(), status);
   { const tSyncLock inner(mutex.get(), status); }
   tMemBlockReferenceBase memory;
   memory.openSharedMemory("Memory", sizeof(u32), tMemBlockReferenceBase::kCreateNew, status);
   *static_cast<u32*>(memory.getPointer(status)) = 42;
-  std::cout << nOS::getProcessId() << std::endl;
+  std::cout << "holding" << std::endl;
   return std::cin.get();
 }
 
@@ -61,7 +64,7 @@ struct NamedObjects : testing::Test {
   tTemporaryDirectory directory;
   tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
   tChildProcess holder{"holdMutexAndMemory"};
-  const u32 holderId = std::stoul(holder.readLine());
+  const std::string holding = holder.readLine();
   tMemBlockReferenceBase memory;
   tStatus2 status;
 };
@@ -69,13 +72,11 @@ struct NamedObjects : testing::Test {
 TEST_F(NamedObjects, AKilledHolderLetsAWaitingProcessIn) {
   const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
   EXPECT_EQ(tryFromAnotherThread(*mutex), kStatusTimedOut);
-  EXPECT_FALSE(nOS::isProcessDead(holderId));
 
   std::thread waiter([&] { const tSyncLock lock(mutex.get(), status); });
   holder.kill();
   waiter.join();
   EXPECT_OK(status);
-  for (const u32 id : {holderId, 0u, 0xFFFFFFFFu}) EXPECT_TRUE(nOS::isProcessDead(id)) << id;
 }
 
 TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
@@ -88,6 +89,45 @@ TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
   EXPECT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), kStatusNoSuchMemory);
   ASSERT_EQ(openMemory(tMemBlockReferenceBase::kCreateNew), 0);
   EXPECT_EQ(memoryValue(), 0u);
+}
+
+TEST_F(NamedObjects, AMarkIsHeldUntilItsHolderEnds) {
+  const fs::path file = directory.path() / "run" / "Mark.mark";
+  EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
+  EXPECT_EQ(tLifeMark::hold("Mark", status), nullptr);
+  EXPECT_THAT(status, HasCode(kStatusNamedObjectUnavailable));
+  status.clear();
+
+  holder.kill();
+  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
+  EXPECT_FALSE(fs::exists(file));
+  {
+    const auto mark = tLifeMark::hold("Mark", status);
+    EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
+    EXPECT_OK(status);
+  }
+  EXPECT_FALSE(fs::exists(file));
+
+  fs::create_directory(file);  // what cannot be a mark is held by nobody
+  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
+  EXPECT_OK(status);
+}
+
+TEST_F(NamedObjects, ACopyOfMemoryWhoseFileIsCutIsAFailure) {
+  ASSERT_EQ(openMemory(tMemBlockReferenceBase::kOpenExisting), 0);
+  u32 value = 0;
+  memory.read(&value, sizeof value, status);
+  EXPECT_EQ(value, 42u);
+
+  std::error_code refused;  // as Windows does while the file is mapped
+  fs::resize_file(directory.path() / "run" / "Memory.memory", 2, refused);
+  memory.read(&value, sizeof value, status);
+  EXPECT_THAT(status, HasCode(refused ? kStatusSuccess : kStatusSharedMemoryCut));
+  status.clear();
+  value = 43;
+  memory.write(&value, sizeof value, status);
+  EXPECT_EQ(memoryValue(), 43u);
+  EXPECT_OK(status);
 }
 
 TEST_F(NamedObjects, NamesAreScopedToThePlatformDirectory) {

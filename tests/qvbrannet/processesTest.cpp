@@ -1,16 +1,23 @@
 // Sessions and commits of several real processes.
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <list>
 #include <random>
 #include <thread>
 
+#include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
+#include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "qvbrannet/loadedLibrary.h"
 #include "support/tChildProcess.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using nQVBRANNET100::tSessionRecord;
+using nQVBRANNET100::tSessionTable;
 using testing::AnyOf;
 
 void say(const std::string& line) { std::cout << line + '\n' << std::flush; }
@@ -21,12 +28,13 @@ bool awaitLine() {
   return static_cast<bool>(std::getline(std::cin, line));
 }
 
-// Once told to, opens Carrier1 for writing and says how that went. Told again, takes the table's mutex.
+// Once told to, opens Carrier1 for writing, or in the mode of its argument, and says how that went. Told again, takes
+// the table's mutex.
 CHILD_ROLE(openForWriting) {
   const tLoadedLibrary library;
   say("ready");
   awaitLine();
-  const tSession session("Carrier1");
+  const tSession session("Carrier1", arguments.empty() ? 1 : std::stoul(arguments[0]));
   say(std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second));
   if (!awaitLine()) return 0;
 
@@ -34,6 +42,15 @@ CHILD_ROLE(openForWriting) {
   const tSyncHandle mutex(syncOpen({.name = "qvBrannetConfigSessionInformationMutex"}, status));
   const tSyncLock held(mutex.get(), status);
   say("locked");
+  return awaitLine();
+}
+
+// Says its process id. Told to, loads the library and says so.
+CHILD_ROLE(sayIdThenLoad) {
+  say(std::to_string(nOS::getProcessId()));
+  awaitLine();
+  const tLoadedLibrary library;
+  say("loaded");
   return awaitLine();
 }
 
@@ -73,8 +90,73 @@ CHILD_ROLE(regroupRepeatedly) {
   return 0;
 }
 
+// The session table's file, as any process that may write the platform directory can change it: through the file, with
+// neither the mutex nor the library.
+fs::path tableFile() {
+  return fs::path(nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value()) / "run" /
+         "qvBrannetConfigSessionManagerSharedMemory.memory";
+}
+
+constexpr u64 kForgedAddress = 0x4141414141414140;
+
+// Each forges records beside the first record in use, which is the victim's.
+using tForgery = void (*)(tSessionTable& table, tSessionRecord& victim);
+const std::map<std::string, tForgery> kForgeries{
+    {"object", [](tSessionTable&, tSessionRecord& victim) { victim.object = kForgedAddress; }},
+    {"twin in a lower slot",
+     [](tSessionTable& table, tSessionRecord& victim) {
+       table.records[1] = victim;
+       table.records[0] = victim;
+       table.records[0].object = kForgedAddress;
+     }},
+    {"writer of pid 1",
+     [](tSessionTable& table, tSessionRecord& victim) {
+       table.records[9] = {0x1000, victim.device, 1, 1, 0x1000};
+     }},
+    {"writer of a live process",  // which has a session of its own, and the library loaded
+     [](tSessionTable& table, tSessionRecord& victim) {
+       table.records[9] = {victim.handle, victim.device, 1, victim.owner, victim.object};
+       table.records[10] = {0x2000, victim.device, 1, victim.owner, 0x2000};
+     }},
+};
+
+// Its arguments are a forgery, or "cut" to cut the file short, and whether to play another account. Says what it did.
+CHILD_ROLE(forge) {
+  if (arguments[1] == "another account" && !becomeAnotherAccount()) return say("no other account"), 0;
+  if (arguments[0] == "cut") {
+    std::error_code error;
+    fs::resize_file(tableFile(), 0, error);
+    return say(error ? "refused" : "cut"), 0;
+  }
+  tSessionTable table;
+  std::fstream file(tableFile(), std::ios::binary | std::ios::in | std::ios::out);
+  file.read(reinterpret_cast<char*>(&table), sizeof table);
+  const auto victim = std::find_if(table.records.begin(), table.records.end(),
+                                   [](const tSessionRecord& record) { return record.handle != 0; });
+  if (!file || victim == table.records.end()) return say("no victim"), 1;
+  kForgeries.at(arguments[0])(table, *victim);
+  file.seekp(0);
+  file.write(reinterpret_cast<const char*>(&table), sizeof table);
+  return say(file ? "forged" : "refused"), 0;
+}
+
+// What another account needs to reach the table's file, which the platform directory's group would give it.
+void letOthersWriteTheTable(const tRack& rack) {
+  using enum fs::perms;
+  fs::permissions(rack.path(), others_exec, fs::perm_options::add);
+  fs::permissions(rack.path() / "run", others_exec, fs::perm_options::add);
+  fs::permissions(tableFile(), others_read | others_write, fs::perm_options::add);
+}
+
+i32 readAnAttribute(tBrannetSession session) {
+  u32 value = 0;
+  return API(GetAttributeU32)(session, 2, 1, 30000, &value);
+}
+
+const std::string kAccounts[] = {"this account", "another account"};
+
 struct tOpener : tChildProcess {
-  tOpener() : tChildProcess("openForWriting") { readLine(); }
+  explicit tOpener(const std::string& mode = "1") : tChildProcess("openForWriting", {mode}) { readLine(); }
   std::string proceed() {
     writeLine("");
     return readLine();
@@ -121,6 +203,69 @@ TEST_F(Processes, The65thSessionIsRefused) {
   EXPECT_EQ(tSession("Carrier1", 0).opened, tOutcome(-225432, 501));
   sessions.pop_front();
   EXPECT_EQ(tSession("Carrier1", 0).opened, tOutcome(0, 11));
+}
+
+// Each forgery is what crashed the victim, or kept its carrier from every writer, before the table was taken for input.
+TEST_F(Processes, ForgedRecordsNeitherReachTheOwnerNorKeepWritersOut) {
+  for (const std::string& account : kAccounts) {
+    for (const auto& [forgery, victimMode] : {std::pair<std::string, u32>{"object", 1},
+                                              {"twin in a lower slot", 1},
+                                              {"writer of pid 1", 0},
+                                              {"writer of a live process", 0}}) {
+      SCOPED_TRACE(forgery + ", from " + account);
+      tSession victim("Carrier1", victimMode);
+      ASSERT_EQ(victim.opened.first, 0);
+      letOthersWriteTheTable(rack);
+      const std::string forged = tChildProcess("forge", {forgery, account}).readLine();
+      if (forged == "no other account") break;
+      ASSERT_EQ(forged, "forged");
+
+      EXPECT_EQ(readAnAttribute(victim), 0);
+      EXPECT_EQ(API(Close)(victim), 0);
+      victim.handle = 0;
+      EXPECT_EQ(tOpener().proceed(), "0 11");
+      EXPECT_EQ(readAnAttribute(kForgedAddress), -225406);
+    }
+  }
+}
+
+// Where the system can be asked to give a dead owner's id to the next process. Windows and Wine give ids out again in
+// their own time, which a test cannot wait for.
+TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
+  const tSession reader("Carrier1", 0);  // keeps the table, which would otherwise end with its last user
+  tOpener owner;
+  ASSERT_EQ(owner.proceed(), "0 11");
+  tSessionTable table;
+  std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
+  const u32 ownerId = table.records[1].owner;
+  owner.kill();
+
+  std::unique_ptr<tChildProcess> heir;
+  for (int attempt = 0; attempt < 16 && !heir && preferIdForNextProcess(ownerId); ++attempt) {
+    auto candidate = std::make_unique<tChildProcess>("sayIdThenLoad");
+    if (candidate->readLine() == std::to_string(ownerId)) heir = std::move(candidate);
+  }
+  if (!heir) GTEST_SKIP() << "no new process could be given the id " << ownerId;
+  heir->writeLine("");
+  ASSERT_EQ(heir->readLine(), "loaded");
+  EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
+}
+
+// Windows refuses to cut a file that is mapped, so there the cut must fail.
+TEST_F(Processes, ACutTableFileIsAFailureAndNoSignal) {
+  for (const std::string& account : kAccounts) {
+    SCOPED_TRACE(account);
+    const tSession victim("Carrier1");
+    letOthersWriteTheTable(rack);
+    const std::string cut = tChildProcess("forge", {"cut", account}).readLine();
+    if (cut == "no other account") break;
+    ASSERT_THAT(cut, AnyOf("cut", "refused"));
+    EXPECT_EQ(readAnAttribute(victim), cut == "cut" ? -50107 : 0);
+
+    // A process that opens the table makes its file whole again, with the records cut away.
+    EXPECT_EQ(tOpener("0").proceed(), "0 11");
+    EXPECT_EQ(readAnAttribute(victim), 0);
+  }
 }
 
 TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {

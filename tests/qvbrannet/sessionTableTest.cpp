@@ -3,6 +3,7 @@
 
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/os/processes.h"
+#include "platform/sync/tMemBlockReferenceBase.h"
 #include "qvbrannet/config/packageEvents.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "support/status.h"
@@ -16,6 +17,7 @@ using tManager = tBrannetConfigSessionManager;
 
 constexpr tYZGUID kCarrier{0xA, 0xB, 0xC, {0, 1, 2, 3, 4, 5, 6, 0xFF}};
 constexpr tYZGUID kOtherCarrier{1};
+constexpr char kMemoryName[] = "qvBrannetConfigSessionManagerSharedMemory";
 
 void add(const tYZGUID& carrier, u64 handle, u32 mode, tStatus2& status) {
   const tSessionTableLock held(status);
@@ -41,19 +43,25 @@ struct SessionTable : testing::Test {
     return inUse;
   }
 
+  // The first words of the table's file.
+  std::vector<u32> image(std::size_t count) const {
+    const std::string bytes = readFile(directory.path() / "run" / (std::string(kMemoryName) + ".memory"));
+    std::vector<u32> words(count);
+    std::memcpy(words.data(), bytes.data(), std::min(bytes.size(), count * sizeof(u32)));
+    return words;
+  }
+
   tTemporaryDirectory directory;
   tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
   tStatus2 status;
 };
 
+// The file's bytes are what processes of every version of the library read and write.
 TEST_F(SessionTable, LayoutInSharedMemory) {
   add(kCarrier, 0x1122334455667788, kBrannetReadWrite, status);
-  const tSessionTableLock held(status);
-  u32 words[22];
-  std::memcpy(words, held.table, sizeof words);
-  EXPECT_THAT(words, testing::ElementsAre(1, 0, 0x55667788, 0x11223344, 0xA, 0x000C000B, 0x03020100, 0xFF060504, 1,
-                                          nOS::getProcessId(), 0x55667788, 0x11223344,  //
-                                          0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
+  EXPECT_THAT(image(22), testing::ElementsAre(0, 0, 0x55667788, 0x11223344, 0xA, 0x000C000B, 0x03020100, 0xFF060504, 1,
+                                              nOS::getProcessId(), 0x55667788, 0x11223344,  //
+                                              0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
 
   char text[tManager::kGUIDTextSize];
   tManager::formatGUID(kCarrier, text, status);
@@ -83,6 +91,24 @@ TEST_F(SessionTable, AnotherProcessesSessionCountsButIsOutOfReach) {
   owner.kill();
   add(kCarrier, 10, kBrannetReadWrite, status);
   EXPECT_THAT(handles(), testing::ElementsAre(10));
+}
+
+// An earlier version wrote its records just so, but knew no life marks: its sessions, here one of pid 1, count as
+// ended for this one.
+TEST_F(SessionTable, TakesOverATableThatAnEarlierVersionWrote) {
+  tMemBlockReferenceBase earlier;
+  earlier.openSharedMemory(kMemoryName, sizeof(tSessionTable), tMemBlockReferenceBase::kCreateNew, status);
+  tSessionTable written;
+  written.records[0] = {0x77, kCarrier, kBrannetReadWrite, 1, 0x77};
+  written.records[2] = {0x99, kOtherCarrier, kBrannetReadOnly, 1, 0x99};
+  earlier.write(&written, sizeof written, status);
+
+  add(kCarrier, 8, kBrannetReadWrite, status);
+  EXPECT_OK(status);
+  EXPECT_THAT(image(32), testing::ElementsAre(0, 0, 8, 0, 0xA, 0x000C000B, 0x03020100, 0xFF060504, 1,
+                                              nOS::getProcessId(), 8, 0,                       //
+                                              0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0,  //
+                                              0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
 }
 
 TEST_F(SessionTable, IsRefusedUnlessLockedAndOpensAgainAfterAFailure) {

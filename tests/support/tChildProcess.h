@@ -21,6 +21,14 @@ inline std::map<std::string, tChildRole>& childRoles() {
 
 inline constexpr char kChildRoleOption[] = "--child-role";
 
+// For a child role that plays another account: where the test runs as root on POSIX, makes this process nobody's and
+// returns true. Elsewhere it changes nothing and returns false.
+bool becomeAnotherAccount();
+
+// Asks the system to give the next process that starts this id, and says whether it could: on Linux, as root. Another
+// process may start in between and take it.
+bool preferIdForNextProcess(std::uint32_t id);
+
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.
 class tChildProcess {

@@ -41,4 +41,28 @@ void* tSharedFile::map(std::size_t size, const char*) {
   return view = address;
 }
 
+namespace {
+
+// Both transfer the whole size, or fail: a short count at the end of the file is a short file.
+template <typename tTransfer, typename tBytes>
+bool transferAll(tTransfer transfer, int file, tBytes* bytes, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t count = transfer(file, bytes + done, size - done, static_cast<off_t>(done));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<std::size_t>(count);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool tSharedFile::read(void* bytes, std::size_t size) const {
+  return transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
+}
+
+bool tSharedFile::write(const void* bytes, std::size_t size) {
+  return transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size);
+}
+
 }  // namespace nOS

@@ -47,8 +47,10 @@ tHandle openFolder(const std::string& path) {
 std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name) {
   const tHandle scope = openFolder(folder);
   if (!scope) return nullptr;
-  tHandle mutex = createNamedObject("Global", scope.get(), name, [](auto* attributes, const char* fullName) {
-    return CreateMutexA(attributes, FALSE, fullName);
+  // Waiting and releasing is all that anyone does with it.
+  constexpr DWORD kRights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+  tHandle mutex = createNamedObject("Global", scope.get(), name, kRights, [](auto* attributes, const char* fullName) {
+    return CreateMutexExA(attributes, fullName, 0, kRights);
   });
   if (!mutex) return nullptr;
   return std::make_unique<tKernelMutex>(std::move(mutex));

@@ -45,16 +45,36 @@ void tSharedFile::unlock() {
 
 // Creating a mapping with a global name takes a privilege that ordinary accounts lack. So each logon session has a
 // mapping of its own, and the file behind them is what makes them one memory for the whole machine.
+//
+// Creating a mapping that exists opens it with more rights than its access list gives, so it is opened first.
 void* tSharedFile::map(std::size_t size, const char* name) {
+  constexpr DWORD kRights = FILE_MAP_READ | FILE_MAP_WRITE;
   const auto create = [&](SECURITY_ATTRIBUTES* attributes, const char* fullName) {
+    if (fullName) {
+      if (const HANDLE existing = OpenFileMappingA(kRights, FALSE, fullName)) return existing;
+    }
     return CreateFileMappingA(asHandle(file), attributes, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
                               static_cast<DWORD>(size), fullName);
   };
-  tHandle created = name ? createNamedObject("Local", asHandle(file), name, create) : tHandle(create(nullptr, nullptr));
+  tHandle created =
+      name ? createNamedObject("Local", asHandle(file), name, kRights, create) : tHandle(create(nullptr, nullptr));
   if (!created) return nullptr;
   view = MapViewOfFile(created.get(), FILE_MAP_WRITE, 0, 0, size);
   mapping = reinterpret_cast<std::uintptr_t>(created.release());
   return view;
+}
+
+// A file within 4 GiB is read or written in one call, which stops short only at the end of the file.
+bool tSharedFile::read(void* bytes, std::size_t size) const {
+  OVERLAPPED start{};
+  DWORD count = 0;
+  return ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+}
+
+bool tSharedFile::write(const void* bytes, std::size_t size) {
+  OVERLAPPED start{};
+  DWORD count = 0;
+  return WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
 }  // namespace nOS

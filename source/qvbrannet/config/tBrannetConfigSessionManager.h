@@ -8,7 +8,8 @@ namespace nQVBRANNET100 {
 
 class tBrannetConfig;
 
-// As it stands, a free record. The handle and the object mean something only to the owner.
+// As it stands, a free record. The handle and the object mean something only to the owner, and are the same value.
+// Any process that may write the table may write a record, so none is trusted: see tBrannetConfigSessionManager.
 struct tSessionRecord {
   u64 handle = 0;
   tYZGUID device;
@@ -26,7 +27,12 @@ struct tSessionTable {
 static_assert(sizeof(tSessionRecord) == 40 && sizeof(tSessionTable) == 0xA08);
 
 // This process's access to the table. A named mutex keeps other processes out, but the caller must keep other threads
-// out. The operations that take a table need it locked.
+// out. The operations that take a table need it locked, and the table that they take is this process's copy, which
+// goes back to the shared memory at the unlock.
+//
+// What the table says is only input. This process finds its own sessions in its own memory, so the handles and
+// addresses of the records are never called through, and a record counts as alive only while its owner holds the life
+// mark of exactly that record, which the system takes away when the owner ends.
 class tBrannetConfigSessionManager {
  public:
   static constexpr std::size_t kGUIDTextSize = 37;
@@ -38,7 +44,8 @@ class tBrannetConfigSessionManager {
   // Takes this process's sessions out of the table, without destroying them, and lets go of the table.
   static void close(tStatus2& status);
 
-  // These find only this process's sessions. The first takes the lock itself. Null on a failure.
+  // These find only this process's sessions, whatever the table says. The first takes the lock itself. Null on a
+  // failure.
   static tBrannetConfig* findSessionObject(u64 handle, tStatus2& status);
   static tBrannetConfig* lookupHandle(const tSessionTable& table, u64 handle, tStatus2& status);
 
@@ -49,8 +56,8 @@ class tBrannetConfigSessionManager {
                          tStatus2& status);
   static void removeSession(tSessionTable& table, u64 handle, tStatus2& status);
 
-  // The carrier's read-write session, or else its last read-only one, or null. Frees the carrier's records whose
-  // owners are dead.
+  // The carrier's read-write session, or else its last read-only one, or null. Frees the carrier's records that are
+  // not alive.
   static const tSessionRecord* findSessionByDevice(tSessionTable& table, const nQVVANT100::tGUID& device,
                                                    tStatus2& status);
 

@@ -1,14 +1,26 @@
 #include "support/tChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
+
+bool becomeAnotherAccount() {
+  constexpr uid_t kNobody = 65534;
+  return geteuid() == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+bool preferIdForNextProcess(std::uint32_t id) {
+  std::ofstream next("/proc/sys/kernel/ns_last_pid");
+  return static_cast<bool>(next << id - 1 << std::flush);
+}
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

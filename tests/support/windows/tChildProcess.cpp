@@ -11,6 +11,12 @@ HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number);
 
 }  // namespace
 
+// Another account would need its password.
+bool becomeAnotherAccount() { return false; }
+
+// The system hands ids out again in its own time.
+bool preferIdForNextProcess(std::uint32_t) { return false; }
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -122,7 +122,8 @@ const std::map<std::string, tForgery> kForgeries{
 
 // Its arguments are a forgery, or "cut" to cut the file short, and whether to play another account. Says what it did.
 CHILD_ROLE(forge) {
-  if (arguments[1] == "another account" && !becomeAnotherAccount()) return say("no other account"), 0;
+  if (arguments[1] == "another account" && !becomeAnotherAccount(tableFile().parent_path().parent_path()))
+    return say("no other account"), 0;
   if (arguments[0] == "cut") {
     std::error_code error;
     fs::resize_file(tableFile(), 0, error);
@@ -140,12 +141,9 @@ CHILD_ROLE(forge) {
   return say(file ? "forged" : "refused"), 0;
 }
 
-// What another account needs to reach the table's file, which the platform directory's group would give it.
-void letOthersWriteTheTable(const tRack& rack) {
-  using enum fs::perms;
-  fs::permissions(rack.path(), others_exec, fs::perm_options::add);
-  fs::permissions(rack.path() / "run", others_exec, fs::perm_options::add);
-  fs::permissions(tableFile(), others_read | others_write, fs::perm_options::add);
+// A temporary folder is its owner's alone. The library gives its group the rest: run/ and the table's file.
+void letTheGroupIntoTheRack(const tRack& rack) {
+  fs::permissions(rack.path(), fs::perms::group_exec, fs::perm_options::add);
 }
 
 i32 readAnAttribute(tBrannetSession session) {
@@ -215,7 +213,7 @@ TEST_F(Processes, ForgedRecordsNeitherReachTheOwnerNorKeepWritersOut) {
       SCOPED_TRACE(forgery + ", from " + account);
       tSession victim("Carrier1", victimMode);
       ASSERT_EQ(victim.opened.first, 0);
-      letOthersWriteTheTable(rack);
+      letTheGroupIntoTheRack(rack);
       const std::string forged = tChildProcess("forge", {forgery, account}).readLine();
       if (forged == "no other account") break;
       ASSERT_EQ(forged, "forged");
@@ -256,7 +254,7 @@ TEST_F(Processes, ACutTableFileIsAFailureAndNoSignal) {
   for (const std::string& account : kAccounts) {
     SCOPED_TRACE(account);
     const tSession victim("Carrier1");
-    letOthersWriteTheTable(rack);
+    letTheGroupIntoTheRack(rack);
     const std::string cut = tChildProcess("forge", {"cut", account}).readLine();
     if (cut == "no other account") break;
     ASSERT_THAT(cut, AnyOf("cut", "refused"));

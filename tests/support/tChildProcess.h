@@ -21,9 +21,10 @@ inline std::map<std::string, tChildRole>& childRoles() {
 
 inline constexpr char kChildRoleOption[] = "--child-role";
 
-// For a child role that plays another account: where the test runs as root on POSIX, makes this process nobody's and
-// returns true. Elsewhere it changes nothing and returns false.
-bool becomeAnotherAccount();
+// For a child role that plays another account of the group that shares a folder: where the test runs as root on POSIX,
+// makes this process nobody's, with the folder's group as its only group, and returns true. Elsewhere it changes
+// nothing and returns false.
+bool becomeAnotherAccount(const std::string& sharedFolder);
 
 // Asks the system to give the next process that starts this id, and says whether it could: on Linux, as root. Another
 // process may start in between and take it.

@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <stdexcept>
 #include <utility>
 
-bool becomeAnotherAccount() {
+bool becomeAnotherAccount(const std::string& sharedFolder) {
   constexpr uid_t kNobody = 65534;
-  return geteuid() == 0 && setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  struct stat folder;
+  if (geteuid() != 0 || stat(sharedFolder.c_str(), &folder) != 0) return false;
+  return setgroups(1, &folder.st_gid) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
 }
 
 bool preferIdForNextProcess(std::uint32_t id) {

@@ -12,7 +12,7 @@ HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number);
 }  // namespace
 
 // Another account would need its password.
-bool becomeAnotherAccount() { return false; }
+bool becomeAnotherAccount(const std::string&) { return false; }
 
 // The system hands ids out again in its own time.
 bool preferIdForNextProcess(std::uint32_t) { return false; }

@@ -122,7 +122,7 @@ const std::map<std::string, tForgery> kForgeries{
 
 // Its arguments are a forgery, or "cut" to cut the file short, and whether to play another account. Says what it did.
 CHILD_ROLE(forge) {
-  if (arguments[1] == "another account" && !becomeAnotherAccount(tableFile().parent_path().parent_path()))
+  if (arguments[1] == "another account" && !becomeAnotherAccount(tableFile().parent_path().parent_path().string()))
     return say("no other account"), 0;
   if (arguments[0] == "cut") {
     std::error_code error;

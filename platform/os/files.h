@@ -1,8 +1,10 @@
 // Paths are in the system's code page and may use backslashes on every system.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ using tFile = std::unique_ptr<std::FILE, tFileCloser>;
 // The path as the system's own calls want it.
 PLATFORM_API std::string toNativePath(std::string path);
 
-// Opens a file for reading bytes; null when that fails or the path is a directory.
+// Opens a file for reading bytes; null when that fails or the path is a directory. Throws std::bad_alloc when memory
+// runs out, the system's included, so that a caller need not take that for a file that cannot be read.
 PLATFORM_API tFile openForReading(const std::string& path);
 
 // As std::fseek and std::ftell, with 64 bits on every system: false and -1 on a failure.
@@ -29,6 +32,7 @@ PLATFORM_API i64 tell(std::FILE* file);
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
 
+// Nothing when the file cannot be read. Throws std::bad_alloc as openForReading does.
 inline std::optional<std::string> readWholeFile(const std::string& path) {
   const tFile file = openForReading(path);
   if (!file) return std::nullopt;
@@ -39,10 +43,16 @@ inline std::optional<std::string> readWholeFile(const std::string& path) {
   return bytes;
 }
 
-// Creates or overwrites a file, and returns when the bytes are on the disk.
+// Creates or overwrites a file, and returns when the bytes are on the disk. Throws std::bad_alloc as openForReading
+// does.
 PLATFORM_API bool writeFileDurably(const std::string& path, std::string_view bytes);
 
 // Renames a file over another in one step: whatever happens, the target is the old file or the new one.
 PLATFORM_API bool replaceFile(const std::string& source, const std::string& target);
+
+// For the systems' files: after a call of the C library that failed, throws std::bad_alloc if it ran out of memory.
+inline void throwIfOutOfMemory() {
+  if (errno == ENOMEM) throw std::bad_alloc();
+}
 
 }  // namespace nOS

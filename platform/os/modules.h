@@ -12,7 +12,8 @@ namespace nOS {
 // The system's own handle: an HMODULE, or what dlopen returns.
 using tModuleHandle = void*;
 
-// Null when the library does not load. The path may use backslashes on every system.
+// Null when the library does not load. The path may use backslashes on every system. Throws std::bad_alloc when memory
+// runs out, the system's included, so that a caller need not take that for a library that cannot be loaded.
 PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
 PLATFORM_API void unloadModule(tModuleHandle module);
 

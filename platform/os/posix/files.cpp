@@ -14,6 +14,7 @@ std::string toNativePath(std::string path) {
 
 tFile openForReading(const std::string& path) {
   tFile file(std::fopen(toNativePath(path).c_str(), "rbe"));
+  if (!file) throwIfOutOfMemory();
   struct stat information;
   if (file && fstat(fileno(file.get()), &information) == 0 && S_ISDIR(information.st_mode)) file.reset();
   return file;
@@ -30,6 +31,7 @@ bool pathExists(const std::string& path) {
 
 bool writeFileDurably(const std::string& path, std::string_view bytes) {
   const tFile file(std::fopen(toNativePath(path).c_str(), "wbe"));
+  if (!file) throwIfOutOfMemory();
   return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
          std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
 }

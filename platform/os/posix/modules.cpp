@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/os/files.h"
@@ -12,7 +13,12 @@ namespace nOS {
 tModuleHandle loadModule(std::u16string_view path) {
   // For dlopen an empty path means the program itself.
   if (path.empty()) return nullptr;
-  return dlopen(toNativePath(nQVTQXS100::toUTF8(path)).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string native = toNativePath(nQVTQXS100::toUTF8(path));
+  // dlopen sets no errno of its own, but an allocation that fails in it does.
+  errno = 0;
+  const tModuleHandle module = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) throwIfOutOfMemory();
+  return module;
 }
 
 tModuleHandle holdLoadedModule(std::u16string_view name) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/os/windows/lastError.h"
+
 namespace nOS {
 
 std::string toNativePath(std::string path) {
@@ -11,7 +13,11 @@ std::string toNativePath(std::string path) {
   return path;
 }
 
-tFile openForReading(const std::string& path) { return tFile(std::fopen(path.c_str(), "rb")); }
+tFile openForReading(const std::string& path) {
+  tFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) throwIfOutOfMemory();
+  return file;
+}
 
 bool seek(std::FILE* file, i64 offset, int origin) { return _fseeki64(file, offset, origin) == 0; }
 
@@ -28,7 +34,10 @@ bool pathExists(const std::string& path) {
 bool writeFileDurably(const std::string& path, std::string_view bytes) {
   const HANDLE file =
       CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) {
+    throwIfLastErrorIsOutOfMemory();
+    return false;
+  }
   DWORD written = 0;
   const bool isDone = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                       written == bytes.size() && FlushFileBuffers(file);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/os/windows/lastError.h"
+
 namespace nOS {
 
 tModuleHandle loadModule(std::u16string_view path) {
@@ -11,7 +13,9 @@ tModuleHandle loadModule(std::u16string_view path) {
   std::replace(native.begin(), native.end(), L'/', L'\\');
   // A library that is named with its folder finds its own dependencies there.
   const bool hasFolder = native.find(L'\\') != std::wstring::npos;
-  return LoadLibraryExW(native.c_str(), nullptr, hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+  const HMODULE module = LoadLibraryExW(native.c_str(), nullptr, hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+  if (!module) throwIfLastErrorIsOutOfMemory();
+  return module;
 }
 
 tModuleHandle holdLoadedModule(std::u16string_view name) {

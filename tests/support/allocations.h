@@ -1,6 +1,8 @@
-// The test programs replace the allocators, to count allocations and make them fail: on Linux the C library's, which
-// operator new and cJSON use too, and on Windows operator new and cJSON's, which reaches only the code linked into the
-// program, not its DLLs.
+// The test programs replace the allocators, to count allocations and make them fail. On Linux they replace the C
+// library's, which operator new and cJSON use too, so that what the C library allocates for the library (a FILE, a
+// loaded library) fails as well. Under a sanitizer, which owns the C library's allocators, and on Windows, where the
+// DLLs keep their own, they replace operator new and cJSON's allocator, which reaches only the code linked into the
+// program.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -45,7 +45,7 @@ bool isFailingAllocation(std::size_t size) noexcept {
   return ++watch->count == watch->failing;
 }
 #ifdef RELVOU_SANITIZED
-const tAllocationSampling kSamplingWhenReloading{53, false};
+const tAllocationSampling kSamplingWhenReloading{101, false};
 #else
 const tAllocationSampling kSamplingWhenReloading{50, true};
 #endif

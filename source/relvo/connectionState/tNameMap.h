@@ -70,9 +70,12 @@ class tNameMap {
   tNameMap() = default;
   tNameMap(const tNameMap&) = default;
   tNameMap(tNameMap&& other) noexcept : chains(std::move(other.chains)), count(std::exchange(other.count, 0)) {}
-  tNameMap& operator=(tNameMap other) noexcept {
+  // A copy that runs out of memory leaves the map as it was. Not by value and noexcept: the classes built on this one
+  // would take their own copying for one that cannot throw, and end the program when it does.
+  tNameMap& operator=(const tNameMap& other) { return *this = tNameMap(other); }
+  tNameMap& operator=(tNameMap&& other) noexcept {
     chains.swap(other.chains);
-    count = other.count;
+    std::swap(count, other.count);
     return *this;
   }
 

@@ -62,8 +62,9 @@ bool tAllocationSweep::next() {
     trace.emplace(__FILE__, __LINE__, "failing no allocation");
     return true;
   }
-  // A round in which none failed, the counting one aside, has passed the work's last allocation.
-  if (failing != 0 && !failed) return false;
+  // Past the allocations counted, a round in which none failed has come to the work's end. Before, it only met a
+  // shorter road than the first, which filled a cache perhaps.
+  if (failing > length && !failed) return false;
 
   if (!sampling.isWholeAtEnds) {
     failing += failing == 0 ? 1 : sampling.stride;

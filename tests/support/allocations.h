@@ -37,9 +37,9 @@ struct tAllocationSampling {
 
 // Runs some work once without a failure, to count its allocations, and then fails the first of them in the next round,
 // the second in the one after, and so on. Work of more than kWholeRoad allocations is sampled: all of the first and
-// the last kWholeEnds fail in turn, and every stride-th between them. The sweep ends after a round that came to its
-// end without a failure, or once the test has failed. For it to reach every allocation, each round has to start from
-// the same state.
+// the last kWholeEnds fail in turn, and every stride-th between them. The sweep ends with the first round past the
+// allocations counted in which none failed, or once the test has failed. For it to reach every allocation, each round
+// has to start from the same state.
 //
 //   for (tAllocationSweep sweep; sweep.next();) {
 //     tStatus2 status;

@@ -73,7 +73,8 @@ PLATFORM_API tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpo
 // folder's access list decides.
 PLATFORM_API tOpenOutcome makeSharedFolder(const std::string& path);
 
-// Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened.
+// Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened. Throws std::bad_alloc where that
+// gives kOutOfMemory, so that a caller need not take running out of memory for a file that cannot be read.
 PLATFORM_API tFile openForReading(const std::string& path, tOpenOutcome* outcome = nullptr);
 
 // As std::fseek and std::ftell, with 64 bits on every system: false and -1 on a failure.
@@ -83,7 +84,8 @@ PLATFORM_API i64 tell(std::FILE* file);
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
 
-// Null for a file that cannot be read; the outcome, if asked for, says why.
+// Null for a file that cannot be read; the outcome, if asked for, says why. Throws std::bad_alloc as openForReading
+// does.
 inline std::optional<std::string> readWholeFile(const std::string& path, tOpenOutcome* outcome = nullptr) {
   const tFile file = openForReading(path, outcome);
   if (!file) return std::nullopt;

@@ -101,7 +101,7 @@ enum tLibraryStatusCode {
   kStatusMalformedTopologyFile = -223139,    // A topology file lacks an entry or has one of the wrong form.
   kStatusMoreActionsThanRows = -223146,      // A scan list has more relay actions than its action table announces.
   kStatusMoreWordsThanRows = -223147,        // A scan list has more command words than its action table announces.
-  kStatusMissingValue = -223158,             // A required argument is null, or a JSON item cannot be made.
+  kStatusMissingValue = -223158,             // A required argument is null.
   kStatusCarrierCannotHandle = -225400,      // A carrier model, argument or state that the operation cannot handle.
   kStatusUnknownDeviceIndex = -225402,       // The carrier has no device whose lowest slot this is.
   kStatusUnknownSession = -225406,           // The handle is not that of an open session of this process.

@@ -1,5 +1,6 @@
 // The configuration API on the rack's simulated carrier, which starts with Carrier1Dev1 in slots 1 and 2.
 
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -370,6 +371,12 @@ constexpr char kSmallStore[] = R"({"version": 1,
     {"name": "Carrier1/Card1", "class": "QV-7316", "parent": "Single", "carrier": "Carrier1", "slot": 1,
      "simulated": true, "topology": "7316/1-Wire 4x43 Matrix"}]})";
 
+bool isStored(const tRack& rack, std::string_view device) {
+  std::ifstream file(rack.storePath());
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  return text.find('"' + std::string(device) + '"') != std::string::npos;
+}
+
 // The call that fails is made again by another thread, so it must have left the session, the store and the locks fit
 // for use.
 TEST(ConfigurationSession, SurvivesRunningOutOfMemory) {
@@ -377,6 +384,7 @@ TEST(ConfigurationSession, SurvivesRunningOutOfMemory) {
   tBrannetSession session = 0;
   const u32 slots[] = {1, 2};
   u32 word = 0;
+  constexpr std::size_t kCommit = 4;
   const std::function<i32()> kCalls[] = {
       [&] { return API(Open)("Carrier1", "", 1, &session, &word); },
       [&] { return API(InsertSimulatedCard)(session, 2, k7316); },
@@ -385,7 +393,7 @@ TEST(ConfigurationSession, SurvivesRunningOutOfMemory) {
       [&] { return API(Commit)(session); },
       [&] { return API(Reset)(session); },
   };
-  for (tAllocationSweep sweep(kStrideWhenReloading); sweep.next();) {
+  for (tAllocationSweep sweep(kSamplingWhenReloading); sweep.next();) {
     rack.write("store.json", kSmallStore);
     nQVSTOVAI100::closeStore();
     const tLoadedLibrary library;  // anew, so that what it builds on first use is swept too
@@ -399,6 +407,8 @@ TEST(ConfigurationSession, SurvivesRunningOutOfMemory) {
     };
     const i32 code = sweep.run(proceed);
     EXPECT_THAT(code, testing::AnyOf(0, sweep.hasFailed() ? kStatusOutOfMemory : 0)) << "call " << call;
+    // A commit that failed stored nothing, and one that reported success stored its device.
+    EXPECT_EQ(isStored(rack, "Double"), call > kCommit) << "call " << call;
     std::thread([&] { EXPECT_EQ(proceed(), 0) << "call " << call; }).join();
     ASSERT_EQ(API(Close)(session), 0);
 

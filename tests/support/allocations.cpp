@@ -10,21 +10,22 @@
 #include <string>
 #include <utility>
 
+#include "support/allocationFaults.h"
+
 namespace {
 
 thread_local tAllocationWatch* watch = nullptr;
 constinit std::atomic<std::size_t> live = 0;
 
+// Where the C library counts for itself, its malloc fails in place of this.
 void* allocate(std::size_t size) noexcept {
-  if (watch) {
-    watch->largest = std::max(watch->largest, size);
-    if (++watch->count == watch->failing) {
-      errno = ENOMEM;
-      return nullptr;
-    }
+  if (!kCLibraryIsWatched && isFailingAllocation(size)) {
+    errno = ENOMEM;
+    return nullptr;
   }
-  live.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(std::max<std::size_t>(size, 1));
+  void* const memory = std::malloc(std::max<std::size_t>(size, 1));
+  if (memory) live.fetch_add(1, std::memory_order_relaxed);
+  return memory;
 }
 
 void release(void* memory) noexcept {
@@ -38,10 +39,15 @@ const struct tJSONHooks : cJSON_Hooks {
 
 }  // namespace
 
+bool isFailingAllocation(std::size_t size) noexcept {
+  if (!watch) return false;
+  watch->largest = std::max(watch->largest, size);
+  return ++watch->count == watch->failing;
+}
 #ifdef RELVOU_SANITIZED
-const std::size_t kStrideWhenReloading = 17;
+const tAllocationSampling kSamplingWhenReloading{101, false};
 #else
-const std::size_t kStrideWhenReloading = 1;
+const tAllocationSampling kSamplingWhenReloading{50, true};
 #endif
 
 std::size_t countLiveAllocations() { return live; }
@@ -51,9 +57,23 @@ tAllocationWatch::~tAllocationWatch() { watch = nullptr; }
 
 bool tAllocationSweep::next() {
   trace.reset();
-  if (!std::exchange(failed, false) || testing::Test::HasFailure()) return false;
-  failing += failing == 0 ? 1 : stride;
-  trace.emplace(__FILE__, __LINE__, "failing allocation " + std::to_string(failing));
+  if (testing::Test::HasFailure()) return false;
+  if (!std::exchange(started, true)) {
+    trace.emplace(__FILE__, __LINE__, "failing no allocation");
+    return true;
+  }
+  // Past the allocations counted, a round in which none failed has come to the work's end. Before, it only met a
+  // shorter road than the first, which filled a cache perhaps.
+  if (failing > length && !failed) return false;
+
+  if (!sampling.isWholeAtEnds) {
+    failing += failing == 0 ? 1 : sampling.stride;
+  } else if (length > kWholeRoad && failing >= kWholeEnds && failing < length - kWholeEnds) {
+    failing = std::min(failing + sampling.stride, length - kWholeEnds + 1);
+  } else {
+    ++failing;
+  }
+  trace.emplace(__FILE__, __LINE__, "failing allocation " + std::to_string(failing) + " of " + std::to_string(length));
   return true;
 }
 

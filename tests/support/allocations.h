@@ -1,5 +1,8 @@
-// The test programs replace operator new and cJSON's allocator, to count allocations and make them fail. On Windows
-// that reaches only the code linked into the program, not its DLLs.
+// The test programs replace the allocators, to count allocations and make them fail. On Linux they replace the C
+// library's, which operator new and cJSON use too, so that what the C library allocates for the library (a FILE, a
+// loaded library) fails as well. Under a sanitizer, which owns the C library's allocators, and on Windows, where the
+// DLLs keep their own, they replace operator new and cJSON's allocator, which reaches only the code linked into the
+// program.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,9 +29,17 @@ class tAllocationWatch {
   std::size_t largest = 0;
 };
 
-// Fails the first allocation of some work in the first round, the second in the second, and so on. The sweep ends after
-// the round in which none failed, or once the test has failed. For it to reach every allocation, each round has to
-// start from the same state.
+// Where a sweep samples a road.
+struct tAllocationSampling {
+  std::size_t stride = 1;
+  bool isWholeAtEnds = true;  // false: every stride-th of the whole road, however long, for a quick sample
+};
+
+// Runs some work once without a failure, to count its allocations, and then fails the first of them in the next round,
+// the second in the one after, and so on. Work of more than kWholeRoad allocations is sampled: all of the first and
+// the last kWholeEnds fail in turn, and every stride-th between them. The sweep ends with the first round past the
+// allocations counted in which none failed, or once the test has failed. For it to reach every allocation, each round
+// has to start from the same state.
 //
 //   for (tAllocationSweep sweep; sweep.next();) {
 //     tStatus2 status;
@@ -37,8 +48,10 @@ class tAllocationWatch {
 //   }
 class tAllocationSweep {
  public:
-  // A stride above 1 samples.
-  explicit tAllocationSweep(std::size_t stride = 1) : stride(stride) {}
+  static constexpr std::size_t kWholeRoad = 5000;
+  static constexpr std::size_t kWholeEnds = 500;
+
+  explicit tAllocationSweep(tAllocationSampling sampling = {}) : sampling(sampling) {}
 
   bool next();
 
@@ -47,7 +60,10 @@ class tAllocationSweep {
   auto run(tWork work) {
     const struct tWatch : tAllocationWatch {
       explicit tWatch(tAllocationSweep& sweep) : tAllocationWatch(sweep.failing), sweep(sweep) {}
-      ~tWatch() { sweep.failed = hasFailed(); }
+      ~tWatch() {
+        sweep.failed = hasFailed();
+        if (failing == 0) sweep.length = count;
+      }
       tAllocationSweep& sweep;
     } watch(*this);
     return work();
@@ -57,11 +73,14 @@ class tAllocationSweep {
   bool hasFailed() const { return failed; }
 
  private:
-  const std::size_t stride;
+  const tAllocationSampling sampling;
+  bool started = false;
   std::size_t failing = 0;
-  bool failed = true;
+  std::size_t length = 0;  // as counted in the first round
+  bool failed = false;
   std::optional<testing::ScopedTrace> trace;
 };
 
-// For a sweep that loads the library in each round: 1, except under a sanitizer, where that would take many minutes.
-extern const std::size_t kStrideWhenReloading;
+// For a sweep that loads the library in each round. Under a sanitizer, where a round takes many times as long, it is a
+// sample of the whole road, which finds leaks but does not try each allocation.
+extern const tAllocationSampling kSamplingWhenReloading;

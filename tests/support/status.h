@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/status/codes.h"
 #include "platform/status/tGenericStatusDescription.h"
 #include "platform/text/utf8.h"
 
@@ -23,6 +24,11 @@ inline void PrintTo(const tGUID& guid, std::ostream* out) { *out << guid.toStrin
 
 MATCHER(IsOk, "") { return arg.getCode() == 0; }
 MATCHER_P(HasCode, code, "") { return arg.getCode() == code; }
+
+// For a round of an allocation sweep: a success, or -50352 where an allocation failed.
+MATCHER_P(IsOkOrOutOfMemory, allocationFailed, "") {
+  return arg.getCode() == 0 || (allocationFailed && arg.getCode() == kStatusOutOfMemory);
+}
 
 // The end of the file's name is enough.
 MATCHER_P3(FailedAt, code, file, line, "") {

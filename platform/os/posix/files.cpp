@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "platform/os/environment.h"
 
@@ -163,6 +164,7 @@ tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
       opened.outcome = outcomeOf(errno);
     }
   }
+  if (opened.outcome == tOpenOutcome::kOutOfMemory) throw std::bad_alloc();
   if (outcome) *outcome = opened.outcome;
   return file;
 }
@@ -181,6 +183,7 @@ tDraft::tDraft(const std::string& path, std::string_view bytes) : target(toNativ
   const tFileHandle file(mkostemp(draft.data(), O_CLOEXEC));
   if (!file) {
     draft.clear();
+    if (errno == ENOMEM) throw std::bad_alloc();
     return;
   }
   const int descriptor = static_cast<int>(file.get());

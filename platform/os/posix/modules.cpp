@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "platform/os/files.h"
 #include "platform/text/utf8.h"
@@ -12,7 +14,12 @@ namespace nOS {
 tModuleHandle loadModule(std::u16string_view path) {
   // For dlopen an empty path means the program itself.
   if (path.empty()) return nullptr;
-  return dlopen(toNativePath(nQVTQXS100::toUTF8(path)).c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string native = toNativePath(nQVTQXS100::toUTF8(path));
+  // dlopen sets no errno of its own, but an allocation that fails in it does.
+  errno = 0;
+  const tModuleHandle module = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module && errno == ENOMEM) throw std::bad_alloc();
+  return module;
 }
 
 tModuleHandle holdLoadedModule(std::u16string_view name) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/os/windows/kernelObjects.h"
+#include "platform/os/windows/lastError.h"
 #include "platform/os/windows/widePaths.h"
 
 namespace nOS {
@@ -141,6 +142,7 @@ tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
       opened.outcome = tOpenOutcome::kOutOfMemory;
     }
   }
+  if (opened.outcome == tOpenOutcome::kOutOfMemory) throw std::bad_alloc();
   if (outcome) *outcome = opened.outcome;
   return file;
 }
@@ -156,7 +158,7 @@ bool pathExists(const std::string& path) {
 tDraft::tDraft(const std::string& path, std::string_view bytes) : target(path) {
   std::wstring name;
   tHandle file = createDraft(toWidePath(target), name);
-  if (!file) return;
+  if (!file) return throwIfLastErrorIsOutOfMemory();
   draft = fromWide(name);
   if (writeAll(file.get(), bytes) && FlushFileBuffers(file.get())) state = tState::kWritten;
 }

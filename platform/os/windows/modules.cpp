@@ -7,6 +7,8 @@
 
 #include "platform/text/utf8.h"
 
+#include "platform/os/windows/lastError.h"
+
 namespace nOS {
 
 tModuleHandle loadModule(std::u16string_view path) {
@@ -14,8 +16,10 @@ tModuleHandle loadModule(std::u16string_view path) {
   std::replace(native.begin(), native.end(), L'/', L'\\');
   // A library that is named with its folder finds its own dependencies there.
   const bool hasFolder = native.find(L'\\') != std::wstring::npos;
-  return LoadLibraryExW(native.c_str(), nullptr,
-                        hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  const HMODULE module = LoadLibraryExW(native.c_str(), nullptr,
+                                        hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  if (!module) throwIfLastErrorIsOutOfMemory();
+  return module;
 }
 
 tModuleHandle holdLoadedModule(std::u16string_view name) {

@@ -49,6 +49,7 @@ bool tBrannetConfig::checkInRange(u32 slot, tStatus2& status) const {
 }
 
 void tBrannetConfig::refreshDeviceInformation(tStatus2& status) {
+  isDeviceInformationStale = true;
   tDeviceInfoMap stored;
   sandbox->readDeviceInfoMap(false, stored, status);
   tDeviceInfoManager storedDevices(stored, status);
@@ -58,6 +59,7 @@ void tBrannetConfig::refreshDeviceInformation(tStatus2& status) {
   devices.swap(storedDevices);
   cards.swap(storedCards);
   proxy.getCarrierInfo(carrierInfo, status);
+  isDeviceInformationStale = status.isFatal();
 }
 
 // The carrier
@@ -200,7 +202,11 @@ void tBrannetConfig::commit(tStatus2& status) {
       if (!device.hasSingleCardModel(status)) kMixedModels.record(status);
     }
     sandbox->commit(status);
-    refreshDeviceInformation(status);
+    if (status.isFatal()) return;
+
+    // Stored: what fails from here on is no failure of the commit, and the next operation tries it again.
+    tStatus2 refreshing;
+    refreshDeviceInformation(refreshing);
   });
 }
 

@@ -59,6 +59,8 @@ class tBrannetConfig {
 
   static nQVVANT100::tGUID getDeviceGUIDFromName(const tName& resourceName, const std::string& host, tStatus2& status);
   void createClient(const std::string& host, tStatus2& status);
+  // Reads the devices and cards back from the sandbox, and asks the carrier about itself. A failure leaves the
+  // information stale, and the next operation tries again.
   void refreshDeviceInformation(tStatus2& status);
 
   // These run a guarded operation under the session's lock, if the session is ready and, for the second, read-write.
@@ -68,7 +70,10 @@ class tBrannetConfig {
     if (!ready) kNotReady.record(status);
     tStatus2 dropped;
     const tSyncLock held(lock.get(), dropped);
-    guarded(status, body);
+    guarded(status, [&] {
+      if (isDeviceInformationStale) refreshDeviceInformation(status);
+      if (status.isNotFatal()) body();
+    });
   }
   template <typename tBody>
   void whenWritable(tStatus2& status, tBody body) {
@@ -105,6 +110,7 @@ class tBrannetConfig {
   const tCapabilities* capabilities = nullptr;
   tDeviceInfoManager devices;
   tCardInfoMap cards;  // those of the stored devices, and the simulated ones inserted since
+  bool isDeviceInformationStale = false;
   std::unique_ptr<tSandboxTumbitSession> sandbox;
   tSyncHandle lock;
   bool ready = false;

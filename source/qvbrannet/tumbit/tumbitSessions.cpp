@@ -71,7 +71,10 @@ void tSandboxTumbitSession::commit(tStatus2& status) {
   sandbox->synchronize(changedObjects, status);
   if (status.isFatal()) return;
   changedObjects.clear();
-  withOwnStatus(status, [&](tStatus2& own) { createSandbox(own); });
+
+  // The sandbox that committed holds what it stored, so one that cannot be made anew is no failure of the commit.
+  tStatus2 dropped;
+  createSandbox(dropped);
 }
 
 }  // namespace nQVBRANNET100

@@ -3,7 +3,9 @@
 //
 // A terminal is "/Dev1/ch0"; of two terminals, one may leave out the device. A connection list is
 // "/Dev1/ch0:3->com0, [ch4->r0->com1], /Dev2/ch0->com0", and a relay list "/Dev1/k0, k3:5, /Dev2/k7". A flag is true
-// when it is not 0. With the flag wait, a call returns only when the relays have settled.
+// when it is not 0. With the flag wait, a call returns only when the relays have settled. It switches before it waits,
+// and -50352 from the wait leaves what it switched switched: after -50352, ask what is connected (a connectSingle that
+// is called again then answers -200179).
 //
 // Any thread may call. A device serves one call at a time, and no device waits for another.
 //

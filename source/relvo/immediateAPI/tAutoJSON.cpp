@@ -4,14 +4,9 @@
 #include "common/stringConversions.h"
 
 namespace nRELVO100 {
-namespace {
-
-constexpr tFailure kNoItem{kStatusMissingValue, {R"(.\source\relvo\immediateAPI\tAutoJSON)"}, 17};
-
-}  // namespace
 
 tAutoJSON::tAutoJSON(cJSON* item, tStatus2& status) : item(item, cJSON_Delete) {
-  if (!item) kNoItem.record(status);
+  if (!item) status.setCode(kStatusOutOfMemory);
 }
 
 void tAutoJSON::addMember(const char* key, tAutoJSON value, tStatus2& status) {

@@ -11,7 +11,7 @@ namespace nRELVO100 {
 // Owns a cJSON item, and with it the item's members.
 class tAutoJSON {
  public:
-  // Takes what a cJSON_Create function returned. Null is kStatusMissingValue.
+  // Takes what a cJSON_Create function returned. Null, which those give only when memory runs out, is -50352.
   tAutoJSON(cJSON* item, tStatus2& status);
 
   void addMember(const char* key, tAutoJSON value, tStatus2& status);

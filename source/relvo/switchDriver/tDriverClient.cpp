@@ -15,7 +15,6 @@ namespace nRELVO100 {
 namespace {
 
 constexpr tFailure kNoControlProxy{kStatusCannotHandle, kDriverClientUnit, 109};
-constexpr tFailure kNoWrapper{kStatusCannotHandle, kDriverClientUnit, 124};
 constexpr tFailure kCannotOpenImage{kStatusCannotOpenFile, kDriverClientUnit, 1424};
 constexpr tFailure kCannotFindImageEnd{kStatusCannotSeekFile, kDriverClientUnit, 1432};
 constexpr tFailure kBadImageSize{kStatusBadFileSize, kDriverClientUnit, 1442};
@@ -58,8 +57,10 @@ void tDriverClient::initialize(nQVBROD120::iDriverProxy& source, tStatus2& statu
   proxy.obtainFrom(source, status);
   proxy.require(kNoControlProxy, status);
   core.initialize(source, status);
-  if (!wrapper) kNoWrapper.record(status);
-  if (status.isNotFatal()) wrapper->setCore(core);
+  guarded(status, [&] {
+    if (!wrapper) wrapper = std::make_unique<tDriverClientImmediateModeClientWrapper>(*this);
+    wrapper->setCore(core);
+  });
 }
 
 nQVVANT100::tObject* tDriverClient::queryInterface(const nQVVANT100::tClass& wanted, tStatus2& status) {

@@ -110,7 +110,8 @@ class RELVOU_API tDriverClient : public virtual nQVBROD120::iDriverClient,
   tGUID device;
   tControlProxy proxy;
   tDriverClientImpl core;
-  std::unique_ptr<tDriverClientImmediateModeClientWrapper> wrapper;  // null if there was no memory for it
+  // Null while there is no memory for it; initialize tries again, and fails with -50352 if it still cannot make it.
+  std::unique_ptr<tDriverClientImmediateModeClientWrapper> wrapper;
 };
 
 }  // namespace nRELVO100

@@ -21,9 +21,14 @@ constexpr u32 kSlowChassis = 1;
 // May throw std::bad_alloc.
 bool isSlow(const IvrxObjectEZPtr& communicator, tStatus2& status) {
   IvrxObjectEZPtr capability;
-  return tHOLConfiguration::getCapabilityByCLSID(communicator, nQVHOLM100::kKESKChassisCapabilitiesClass, capability,
-                                                 status) &&
-         tVRXObject(capability).getU32Property(kPropertyDigitalSubdeviceNumber, status) == kSlowChassis;
+  if (!tHOLConfiguration::getCapabilityByCLSID(communicator, nQVHOLM100::kKESKChassisCapabilitiesClass, capability,
+                                               status)) {
+    return false;
+  }
+  // Bound with the status, not by the constructor, which would drop a failure such as running out of memory.
+  tVRXObject wrapped;
+  wrapped.initialize(capability, status);
+  return wrapped.getU32Property(kPropertyDigitalSubdeviceNumber, status) == kSlowChassis;
 }
 
 }  // namespace

@@ -50,6 +50,10 @@ tYZGUID tImmediateModeClientRetriever::getDeviceGuidByDeviceName(const std::stri
     tStatus2 lookup;
     const tYZGUID guid = configuration->getDeviceConfiguration().getDeviceGuidByDeviceIdentifier(device, lookup);
     if (lookup.isNotFatal()) return guids[device] = guid;
+    if (lookup.getCode() == kStatusOutOfMemory) {
+      status.merge(lookup);
+      return {};
+    }
     kNameNotConfigured.record(tDescription().set(kUsageDeviceName, device), status);
     return {};
   });
@@ -97,6 +101,8 @@ void tImmediateModeClientRetriever::createClient(const std::string& system, cons
     entry.client = client;
   } else {
     destroy(object);
+    // Running out of memory says nothing of the client, so the next call tries again.
+    if (status.getCode() == kStatusOutOfMemory) return;
     entry.isUnusable = true;
     status.clear();
     reportInvalidDeviceName(device, kComponent, kUnit.file, kLineOfUnusableClient, status);

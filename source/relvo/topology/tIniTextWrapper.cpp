@@ -12,7 +12,6 @@ namespace nRELVO100 {
 namespace {
 
 constexpr tReportingUnit kUnit{R"(.\source\relvo\topology\tIniTextWrapper)"};
-constexpr tFailure kNoReader{kStatusSoftwareFault, kUnit, 40};
 constexpr tFailure kCannotLoad{kStatusCannotReadFile, kUnit, 59};
 constexpr tFailure kReaderFailed{kStatusMalformedTopologyFile, kUnit, 91};
 constexpr tFailure kStringMissing{kStatusMalformedTopologyFile, kUnit, 109};
@@ -44,10 +43,12 @@ i32 leadingInteger(std::u16string_view text) {
 tIniTextWrapper::tIniTextWrapper(const tName& path, tStatus2& status) {
   guarded(status, [&] {
     file.reset(iniCreate());
-    if (!file) return kNoReader.record(status);
+    if (!file) return status.setCode(kStatusOutOfMemory);
     file->exactNames = true;
 
-    if (iniLoadFile(*file, nQVTQXS100::toUTF8(path).c_str()) != kIniLoaded) reportOpenFailure(path, status);
+    const i32 result = iniLoadFile(*file, nQVTQXS100::toUTF8(path).c_str());
+    if (result == kIniOutOfMemory) return status.setCode(kStatusOutOfMemory);
+    if (result != kIniLoaded) reportOpenFailure(path, status);
   });
   if (status.isFatal()) file.reset();
 }
@@ -57,6 +58,7 @@ void tIniTextWrapper::getString(std::string_view section, std::string_view key, 
   guarded(status, [&] {
     const char* text = nullptr;
     const i32 result = file ? iniGetString(*file, section, key, text) : kIniNotFound;
+    if (result == kIniOutOfMemory) return status.setCode(kStatusOutOfMemory);
     if (result < 0) return kReaderFailed.record(status);
     if (result == kIniNotFound && !optional) return kStringMissing.record(status);
     value = text ? text : "";

@@ -116,9 +116,11 @@ IvrxConfiguration* getVRXConfigurationRaw(u32 flags, const char16_t* systemName,
   return configuration;
 }
 
+// One that could not be had, for lack of memory or otherwise, is asked for again at the next use.
 tVRXResult keepLocalVRXConfiguration() {
   tVRXResult result = kVRXOk;
   if (!localConfigurationKept.exchange(true)) getVRXConfigurationRaw(kVRXSharedConfiguration, nullptr, &result);
+  if (result < 0) localConfigurationKept = false;
   return result;
 }
 

@@ -189,6 +189,7 @@ TEST_F(Attributes, AnAnswerThatRunsOutOfMemoryIsRightOrUntouched) {
     for (tAllocationSweep sweep; sweep.next();) {
       tName answer;
       const i32 code = sweep.run([&] { return ask(answer); });
+      EXPECT_THAT(code, testing::AnyOf(0, sweep.hasFailed() ? kStatusOutOfMemory : 0));
       EXPECT_EQ(answer, code == 0 ? expected : u"") << code;
 
       // Another thread would wait for ever for a lock that was left held.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <sstream>
 #include <thread>
 
 #include "common/statusCodes.h"
@@ -120,6 +121,31 @@ class Retriever : public testing::Test {
     return status;
   }
 
+  tStatus2 disconnectAll(const tName& device) const {
+    tStatus2 status;
+    find<decltype(nRELVO100::disconnectAll)>("disconnectAll")(device, 0, status);
+    return status;
+  }
+
+  // As "k1, k2"; or the code of the failure.
+  std::string closedRelays(const tName& device) const {
+    tName names;
+    std::vector<u32> positions;
+    tStatus2 status;
+    find<decltype(nRELVO100::getRelayNames)>("getRelayNames")(device, names, status);
+    find<decltype(nRELVO100::getMultipleRelayPositions)>("getMultipleRelayPositions")(device + u"/" + names, positions,
+                                                                                      status);
+    if (status.isFatal()) return std::to_string(status.getCode());
+    std::istringstream list(nQVTQXS100::toUTF8(names));
+    std::string closed;
+    for (const u32 position : positions) {
+      std::string relay;
+      std::getline(list >> std::ws, relay, ',');
+      if (position == nQVTQXA100::kRelayPositionClosed) closed += (closed.empty() ? "" : ", ") + relay;
+    }
+    return closed;
+  }
+
   // With an edit pending.
   void leaveASessionOpen() const {
     tBrannetSession session = 0;
@@ -190,17 +216,39 @@ TEST_F(Retriever, AHundredUnloadsDestroyEachClientOnceAndLeaveNothingBehind) {
   }
 }
 
-TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryLeavesTheDeviceUsable) {
-  const tName from = u"/Chassis1Mod1/com0";
-  const tName to = u"no0";
-  for (tAllocationSweep sweep(kStrideWhenReloading); sweep.next();) {
-    const tStatus2 outcome = sweep.run([&] { return connect(from, to); });
-    EXPECT_TRUE(outcome.getCode() == 0 || sweep.hasFailed());
-    std::thread([&] {
-      EXPECT_THAT(connect(from, to), HasCode(outcome.isFatal() ? 0 : kStatusAlreadyConnected));
-    }).join();
-    unload();
-    library = load();
+// Each round loads the library anew, so that what it reads, loads and builds on first use runs out too. A connection
+// whose wait for settling runs out is made, and the next call finds it so.
+TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
+  const struct {
+    tName device, from, to;
+    std::string relays;
+  } kRoads[] = {
+      {u"Matrix1", u"/Matrix1/c0", u"c5", "kr3c0, kr3c5"},
+      {u"Carrier1Dev1", u"/Carrier1Dev1/c0", u"bus0", "k1r0bus, k1r0c0"},
+      {u"Chassis1Mod1", u"/Chassis1Mod1/com0", u"no0", "k0"},
+  };
+  for (const auto& road : kRoads) {
+    SCOPED_TRACE(nQVTQXS100::toUTF8(road.from));
+    for (tAllocationSweep sweep(kSamplingWhenReloading); sweep.next();) {
+      const tStatus2 outcome = sweep.run([&] { return connect(road.from, road.to); });
+      EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
+      // On another thread, which would wait for ever for a lock that was left held.
+      std::string closed, closedAfter;
+      tStatus2 again, cleared;
+      std::thread([&] {
+        closed = closedRelays(road.device);
+        again = connect(road.from, road.to);
+        cleared = disconnectAll(road.device);
+        closedAfter = closedRelays(road.device);
+      }).join();
+      const bool isMade = closed == road.relays;
+      EXPECT_TRUE(isMade || (outcome.isFatal() && closed.empty())) << closed;
+      EXPECT_THAT(again, HasCode(isMade ? kStatusAlreadyConnected : 0));
+      EXPECT_THAT(cleared, IsOk());
+      EXPECT_EQ(closedAfter, "");
+      unload();
+      library = load();
+    }
   }
 }
 

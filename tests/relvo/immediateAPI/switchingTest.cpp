@@ -235,13 +235,30 @@ TEST_F(Switching, AConnectionThatRunsOutOfMemoryIsMadeWhollyOrNotAtAll) {
   waitForSettling(u"Matrix1", status);
   for (tAllocationSweep sweep; sweep.next();) {
     const tStatus2 outcome = sweep.run([&] { return outcomeOf(connectSingle, from, to, 0); });
-    EXPECT_TRUE(outcome.getCode() == 0 || sweep.hasFailed());
+    EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
 
     // Another thread would wait for ever for a lock that was left held.
     std::thread([&] {
       EXPECT_EQ(closedRelays(u"Matrix1"), outcome.isFatal() ? "" : "kr0c3");
       if (outcome.isFatal()) connectSingle(from, to, 0, status);
       disconnectSingle(from, to, 0, status);
+    }).join();
+    EXPECT_OK(status);
+  }
+}
+
+TEST_F(Switching, DisconnectingAllThatRunsOutOfMemoryLeavesTheRoutesOrNone) {
+  waitForSettling(u"Matrix1", status);
+  for (tAllocationSweep sweep; sweep.next();) {
+    connectMultiple(u"/Matrix1/r0->c3, r1->c4", 0, status);
+    const tStatus2 outcome = sweep.run([&] { return outcomeOf(disconnectAll, u"Matrix1", 0); });
+    EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
+
+    // Another thread would wait for ever for a lock that was left held.
+    std::thread([&] {
+      EXPECT_EQ(closedRelays(u"Matrix1"), outcome.isFatal() ? "kr0c3, kr1c4" : "");
+      disconnectAll(u"Matrix1", 0, status);
+      EXPECT_EQ(closedRelays(u"Matrix1"), "");
     }).join();
     EXPECT_OK(status);
   }

@@ -114,7 +114,7 @@ TEST_F(BrannetClient, AnalogBusTextsAreFetchedUntilThatSucceedsOnce) {
 }
 
 TEST_F(BrannetClient, HandsOutDriverlessClientsWhereverMemoryRunsOut) {
-  for (tAllocationSweep sweep(101); sweep.next();) {
+  for (tAllocationSweep sweep({101}); sweep.next();) {
     tStatus2 own;
     const auto driverless = sweep.run([&] {
       return nQVVANT100::adoptAs<iImmediateModeClient>(

@@ -332,7 +332,7 @@ TEST_F(Topology, RunningOutOfMemoryIsAFailureThatLeavesTheLockFree) {
 
     // Not every failed allocation is a failure: sorting does without its scratch memory.
     if (status.isFatal()) {
-      ASSERT_TRUE(sweep.hasFailed());
+      ASSERT_THAT(status, IsOkOrOutOfMemory(sweep.hasFailed()));
       renew();
       std::thread([&] { readAgain(); }).join();
     }

@@ -158,7 +158,10 @@ bool pathExists(const std::string& path) {
 tDraft::tDraft(const std::string& path, std::string_view bytes) : target(path) {
   std::wstring name;
   tHandle file = createDraft(toWidePath(target), name);
-  if (!file) return throwIfLastErrorIsOutOfMemory();
+  if (!file) {
+    throwIfLastErrorIsOutOfMemory();
+    return;
+  }
   draft = fromWide(name);
   if (writeAll(file.get(), bytes) && FlushFileBuffers(file.get())) state = tState::kWritten;
 }

@@ -87,10 +87,10 @@ enum tLibraryStatusCode {
   kStatusIndexOutOfRange = -223108,             // There is no terminal block, or no topology of one, at that index.
   kStatusStoreUnavailable = -223109,            // The configuration store cannot be reached or searched.
   kStatusNoStoreConfiguration = -223110,        // The store client gave neither a configuration nor a failure.
-  kStatusNoTopologyDirectory = -223111,      // The variable that names the directory of the topology files is not set.
-  kStatusNotAMUX = -223113,                  // The channel is not the common channel of a MUX.
-  kStatusNotAFlag = -223115,                 // A value that must be 0 or 1 is neither.
-  kStatusStoreObjectNotFound = -223116,      // The store holds no object of that GUID.
+  kStatusNoTopologyDirectory = -223111,  // QVMestraSwitchDir, which names the folder of the topology files, is not set.
+  kStatusNotAMUX = -223113,              // The channel is not the common channel of a MUX.
+  kStatusNotAFlag = -223115,             // A value that must be 0 or 1 is neither.
+  kStatusStoreObjectNotFound = -223116,  // The store holds no object of that GUID.
   kStatusTransitionNotPossible = -223124,    // The encoder cannot bring this hardware to a stored relay state.
   kStatusUnknownTerminalBlock = -223132,     // A terminal block that the model names is not in the store.
   kStatusTerminalBlockDoesNotFit = -223133,  // The terminal block is not one that the switch accepts.

@@ -69,12 +69,16 @@ void tTopology::buildTopologyFilePaths(const tName& folderName, const tName& swi
                                        tStatus2& status) {
   guarded(status, [&] {
     const std::optional<std::string> value = nOS::getEnvironmentVariable(kDirectoryVariable);
-    if (!value) return kDirectoryNotSet.record(status);
+    const tName variable = u"%" + nQVTQXS100::fromUTF8(kDirectoryVariable) + u"%";
 
-    tName directory = nQVTQXS100::fromUTF8(*value);
+    tName directory = value ? nQVTQXS100::fromUTF8(*value) : variable;
     if (directory.str().ends_with(u'\\')) directory = directory.substr(0, directory.size() - 1);
     const tName folder = directory + uR"(\TopFiles\)" + folderName + u"\\";
-    switchFilePath = folder + switchFileName + u".shw";
+    const tName switchFile = folder + switchFileName + u".shw";
+    // Without the variable, the failure shows it in the path that it should have led to, so that whoever reads the
+    // failure knows which variable to set.
+    if (!value) return kDirectoryNotSet.record(tDescription().set(kUsageFilePath, switchFile), status);
+    switchFilePath = switchFile;
     topologyFilePath = folder + topologyFileName + u".top";
   });
 }

@@ -265,6 +265,9 @@ TEST_F(Topology, PathsLoseOneTrailingBackslash) {
   const tScopedVariable removed(tTopology::kDirectoryVariable, nullptr);
   tTopology::buildTopologyFilePaths(u"f", u"s", u"t", switchPath, topologyPath, status);
   EXPECT_THAT(status, FailedAt(-223111, "tTopology", 1114));
+  EXPECT_THAT(status, IsDescribedAs(R"(file: "%QVMestraSwitchDir%\TopFiles\f\s.shw")"));
+  EXPECT_EQ(switchPath, tName(u"d\\") + uR"(\TopFiles\f\s.shw)");  // as the last good call left them
+  EXPECT_EQ(topologyPath, tName(u"d\\") + uR"(\TopFiles\f\t.top)");
 }
 
 TEST_F(Topology, ClientListsComeInNaturalOrder) {

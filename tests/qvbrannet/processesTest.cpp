@@ -1,5 +1,6 @@
 // Sessions and commits of several real processes.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -215,10 +216,11 @@ CHILD_ROLE(openWithoutDescriptors) {
 }
 
 // Opens Carrier1 for writing as pid 1 of a pid namespace of its own, says its id and how that went, and keeps the
-// session until its input ends.
+// session until its input ends. Ends without the exit handlers, since a leak check cannot stop a process whose child
+// lies in another pid namespace.
 CHILD_ROLE(openAsPid1) {
   if (!unshareProcessIds()) return say("no namespace"), 0;
-  return waitForForkedChild(forkChild(
+  std::_Exit(waitForForkedChild(forkChild(
       [] {
         const tLoadedLibrary library;
         const tSession session("Carrier1");
@@ -227,7 +229,7 @@ CHILD_ROLE(openAsPid1) {
         awaitLine();
         return 0;
       },
-      false));
+      false)));
 }
 
 int recordsInUse() {

@@ -79,15 +79,14 @@ void detachTable() {
 
 // A child of fork that calls the library starts afresh, and at its end does nothing with what it inherited: its
 // parent's sessions, records and bytes stay the parent's. The platform has closed the child's copies of the files
-// already, and the mutex may be held by a thread that the child does not have, so the objects are let go, not
-// destroyed.
+// already, so the objects go without touching anything that the parent holds.
 bool forgetInherited() {
   if (!localTable || incarnation == nOS::getProcessIncarnation()) return false;
-  static_cast<void>(mutex.release());
-  static_cast<void>(memory.release());
-  static_cast<void>(locks.release());
-  localTable.reset();
   ownSessions.clear();
+  localTable.reset();
+  memory.reset();
+  locks.reset();
+  mutex.reset();
   return true;
 }
 

@@ -47,7 +47,11 @@ void killForkedChild(std::intptr_t id) {
   waitForForkedChild(id);
 }
 
+// A sanitizer's run time needs descriptors of its own to check and report.
 bool useUpDescriptors() {
+#ifdef RELVOU_SANITIZED
+  return false;
+#endif
   const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (lowestFree < 0) return false;
   close(lowestFree);

@@ -6,6 +6,12 @@ namespace nOS {
 
 PLATFORM_API u32 getProcessId();
 
-// An id says nothing of whether its process lives: the system hands ids out again. See platform/sync/tLifeMark.h.
+// An id says nothing of whether its process lives: the system hands ids out again, and two processes in pid
+// namespaces of their own may have the same one. Liveness is a lock that the system holds for the live process: see
+// tSharedFile's byte locks.
+
+// Changes in a child that fork makes, and nowhere else: state that a process keeps under an incarnation that is not
+// the current one was inherited from its parent, and belongs to the parent. Always 0 where there is no fork.
+PLATFORM_API u64 getProcessIncarnation();
 
 }  // namespace nOS

@@ -8,10 +8,18 @@
 namespace nOS {
 
 // A file through which processes lock each other out and share memory. The lock belongs to this object, not to a
-// thread, and the system drops it when the process ends, however that happens.
+// thread, and the system drops it when the process ends, however that happens. A child that fork makes closes its
+// copies of all of these files as it starts, which leaves the parent's locks as they are: the child's objects are then
+// closed, and never keep a lock of the parent's, nor share one with it.
 class PLATFORM_API tSharedFile {
  public:
   enum class tLockKind { kShared, kExclusive };
+  enum class tByteLock {
+    kDone,           // the byte was taken, or is free
+    kHeldElsewhere,  // another process holds the byte
+    kNoMemory,       // the system has no memory or no lock left for it
+    kFailed,         // the system cannot say, for another reason
+  };
 
   // Creates the folder and the file where they are missing, as makeSharedFolder and openOwnFile do, and opens nothing
   // that they refuse. The other operations need isOpen.
@@ -37,14 +45,46 @@ class PLATFORM_API tSharedFile {
   bool read(void* bytes, std::size_t size) const;
   bool write(const void* bytes, std::size_t size);
 
+  // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this
+  // process, not to a thread: no child inherits them, and the system drops them when the process ends. On POSIX,
+  // closing any other descriptor of the file in this process drops them all, so a file that is locked by bytes is to be
+  // opened once in a process, and by nothing else. Taking a byte that this process holds already succeeds on POSIX and
+  // is kHeldElsewhere on Windows: callers know their own bytes.
+  tByteLock lockByte(u64 offset);
+  void unlockByte(u64 offset);
+
+  // Whether another process holds the byte: kDone when none does. Only for a byte that this process does not hold.
+  tByteLock testByte(u64 offset);
+
  private:
   static constexpr std::intptr_t kClosed = -1;
+
+  // Keeps the process's open files in a list, for the child that fork makes. Nothing on Windows.
+  class PLATFORM_API tForkLink {
+   public:
+    explicit tForkLink(tSharedFile& owner);
+    tForkLink(const tForkLink&) = delete;
+    tForkLink& operator=(const tForkLink&) = delete;
+    ~tForkLink();
+
+    // Closes the owner's file so that no fork can come between the close and the list.
+    void closeFile() noexcept;
+
+   private:
+    static void closeInherited() noexcept;
+    static tForkLink* first;
+
+    tSharedFile& owner;
+    tForkLink* previous = nullptr;
+    tForkLink* next = nullptr;
+  };
 
   bool takeLock(tLockKind kind, bool wait);
 
   std::intptr_t file = kClosed;
   void* view = nullptr;
   std::uintptr_t mapping = 0;  // what ending the view takes: its size on POSIX, a handle on Windows
+  tForkLink link{*this};
 };
 
 }  // namespace nOS

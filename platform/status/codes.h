@@ -10,7 +10,7 @@ enum tPlatformStatusCode {
   kStatusMalformedGUID = -50005,           // The text is not a GUID.
   kStatusBadTopography = -50006,           // The data is not a topography that the decompressor can read.
   kStatusNoSuchMemory = -50102,            // No shared memory of that name exists, or none is open.
-  kStatusNamedObjectUnavailable = -50103,  // A named mutex, memory or mark cannot be kept in the platform's directory.
+  kStatusNamedObjectUnavailable = -50103,  // A named mutex, memory or lock cannot be kept or asked in the directory.
   kStatusAlreadyExists = -50105,           // Shared memory of that name exists already.
   kStatusNotLockOwner = -50106,            // The thread releases a lock that it does not hold.
   kStatusSharedMemoryCut = -50107,    // Another process has cut the file behind the shared memory short. Call again.

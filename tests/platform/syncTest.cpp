@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/sync/iSync.h"
-#include "platform/sync/tLifeMark.h"
+#include "platform/sync/lockFiles.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
@@ -39,10 +39,11 @@ TEST(Sync, ExcludesOtherThreadsAndIsReleasedAfterAFailure) {
   EXPECT_THAT(status, HasCode(kStatusNotLockOwner));
 }
 
-// Holds the mutex twice over, the memory, with 42 in it, and a mark, until it is killed.
+// Holds the mutex twice over, the memory, with 42 in it, and byte 7 of the lock file, until it is killed.
 CHILD_ROLE(holdMutexAndMemory) {
   tStatus2 status;
-  const auto mark = tLifeMark::hold("Mark", status);
+  const auto locks = openLockFile("Locks", status);
+  if (locks) locks->lockByte(7);
   const tSyncHandle mutex(syncOpen({.name = "Mutex"}, status));
   const tSyncLock outer(mutex.get(), status);
   { const tSyncLock inner(mutex.get(), status); }
@@ -91,26 +92,19 @@ TEST_F(NamedObjects, MemoryLastsAsLongAsItsLastUser) {
   EXPECT_EQ(memoryValue(), 0u);
 }
 
-TEST_F(NamedObjects, AMarkIsHeldUntilItsHolderEnds) {
-  const fs::path file = directory.path() / "run" / "Mark.mark";
-  EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
-  EXPECT_EQ(tLifeMark::hold("Mark", status), nullptr);
-  EXPECT_THAT(status, HasCode(kStatusNamedObjectUnavailable));
-  status.clear();
+TEST_F(NamedObjects, AByteIsHeldUntilItsHolderEnds) {
+  using enum nOS::tSharedFile::tByteLock;
+  const auto locks = openLockFile("Locks", status);
+  ASSERT_OK(status);
+  EXPECT_EQ(locks->testByte(7), kHeldElsewhere);
+  EXPECT_EQ(locks->lockByte(7), kHeldElsewhere);
+  EXPECT_EQ(locks->testByte(8), kDone);
+  EXPECT_EQ(locks->testByte(u64{1} << 40), kDone);
 
   holder.kill();
-  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
-  EXPECT_FALSE(fs::exists(file));
-  {
-    const auto mark = tLifeMark::hold("Mark", status);
-    EXPECT_TRUE(tLifeMark::isHeld("Mark", status));
-    EXPECT_OK(status);
-  }
-  EXPECT_FALSE(fs::exists(file));
-
-  fs::create_directory(file);  // what cannot be a mark is held by nobody
-  EXPECT_FALSE(tLifeMark::isHeld("Mark", status));
-  EXPECT_OK(status);
+  EXPECT_EQ(locks->testByte(7), kDone);
+  EXPECT_EQ(locks->lockByte(u64{1} << 40), kDone);
+  locks->unlockByte(u64{1} << 40);
 }
 
 TEST_F(NamedObjects, ACopyOfMemoryWhoseFileIsCutIsAFailure) {

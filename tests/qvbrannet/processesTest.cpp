@@ -1,5 +1,6 @@
 // Sessions and commits of several real processes.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -120,14 +121,30 @@ const std::map<std::string, tForgery> kForgeries{
      }},
 };
 
-// Its arguments are a forgery, or "cut" to cut the file short, and whether to play another account. Says what it did.
+// What a torn write, a full disk or a stray tool may leave of the table's file.
+bool damageTable(const std::string& damage) {
+  if (damage == "cut") {
+    std::error_code error;
+    fs::resize_file(tableFile(), 0, error);
+    return !error;
+  }
+  std::string bytes(sizeof(tSessionTable), '\0');
+  if (damage == "random bytes") {
+    std::mt19937 random(std::random_device{}());
+    for (char& byte : bytes) byte = static_cast<char>(random());
+  }
+  std::fstream file(tableFile(), std::ios::binary | std::ios::in | std::ios::out);
+  return static_cast<bool>(file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())).flush());
+}
+
+const std::string kDamages[] = {"cut", "zeros", "random bytes"};
+
+// Its arguments are a forgery or a damage, and whether to play another account. Says what it did.
 CHILD_ROLE(forge) {
   if (arguments[1] == "another account" && !becomeAnotherAccount(tableFile().parent_path().parent_path().string()))
     return say("no other account"), 0;
-  if (arguments[0] == "cut") {
-    std::error_code error;
-    fs::resize_file(tableFile(), 0, error);
-    return say(error ? "refused" : "cut"), 0;
+  if (std::find(std::begin(kDamages), std::end(kDamages), arguments[0]) != std::end(kDamages)) {
+    return say(damageTable(arguments[0]) ? "damaged" : "refused"), 0;
   }
   tSessionTable table;
   std::fstream file(tableFile(), std::ios::binary | std::ios::in | std::ios::out);
@@ -152,6 +169,75 @@ i32 readAnAttribute(tBrannetSession session) {
 }
 
 const std::string kAccounts[] = {"this account", "another account"};
+
+// Lives on for a while, whatever happens to its parent.
+int lingerAWhile() {
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  return 0;
+}
+
+CHILD_ROLE(linger) { return lingerAWhile(); }
+
+// Opens Carrier1 for writing and says how that went. Then does what each line says, and says how that went:
+// "fork, exit" and "fork, _exit" fork a child that ends at once in that way; "fork and hold" takes the table's mutex
+// and forks a child that lingers with it, or starts one where there is no fork; "read" reads through the session.
+CHILD_ROLE(writeAndFork) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  say(std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second));
+  nQVTRAK100::tStatus2 status;
+  const tSyncHandle mutex(syncOpen({.name = "qvBrannetConfigSessionInformationMutex"}, status));
+  std::unique_ptr<tSyncLock> held;
+  std::unique_ptr<tChildProcess> started;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line == "fork, exit" || line == "fork, _exit") {
+      say(std::to_string(waitForForkedChild(forkChild([] { return 0; }, line == "fork, exit"))));
+    } else if (line == "fork and hold") {
+      held = std::make_unique<tSyncLock>(mutex.get(), status);
+      const std::intptr_t forked = forkChild(lingerAWhile, false);
+      if (forked == 0) started = std::make_unique<tChildProcess>("linger");
+      say(std::to_string(forked));
+    } else if (line == "read") {
+      say(std::to_string(readAnAttribute(session)));
+    }
+  }
+  return 0;
+}
+
+// Its argument says whether it opens the table before it runs out of descriptors. Says the code of its open.
+CHILD_ROLE(openWithoutDescriptors) {
+  const tLoadedLibrary library;
+  std::unique_ptr<tSession> reader;
+  if (arguments[0] == "with the table open") reader = std::make_unique<tSession>("Carrier1", 0);
+  if (!useUpDescriptors()) return say("no limit"), 0;
+  const tSession session("Carrier1");
+  say(std::to_string(session.opened.first));
+  return 0;
+}
+
+// Opens Carrier1 for writing as pid 1 of a pid namespace of its own, says its id and how that went, and keeps the
+// session until its input ends. Ends without the exit handlers, since a leak check cannot stop a process whose child
+// lies in another pid namespace.
+CHILD_ROLE(openAsPid1) {
+  if (!unshareProcessIds()) return say("no namespace"), 0;
+  std::_Exit(waitForForkedChild(forkChild(
+      [] {
+        const tLoadedLibrary library;
+        const tSession session("Carrier1");
+        say(std::to_string(nOS::getProcessId()) + ' ' + std::to_string(session.opened.first) + ' ' +
+            std::to_string(session.opened.second));
+        awaitLine();
+        return 0;
+      },
+      false)));
+}
+
+int recordsInUse() {
+  tSessionTable table;
+  std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
+  return static_cast<int>(std::count_if(table.records.begin(), table.records.end(),
+                                        [](const tSessionRecord& record) { return record.handle != 0; }));
+}
 
 struct tOpener : tChildProcess {
   explicit tOpener(const std::string& mode = "1") : tChildProcess("openForWriting", {mode}) { readLine(); }
@@ -249,21 +335,100 @@ TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
   EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
 }
 
-// Windows refuses to cut a file that is mapped, so there the cut must fail.
-TEST_F(Processes, ACutTableFileIsAFailureAndNoSignal) {
+// Windows refuses to cut a file that is mapped, so there the cut must fail. The writer's own next use mends the table.
+TEST_F(Processes, ADamagedTableLetsNoSecondWriterInAndIsMended) {
   for (const std::string& account : kAccounts) {
-    SCOPED_TRACE(account);
-    const tSession victim("Carrier1");
-    letTheGroupIntoTheRack(rack);
-    const std::string cut = tChildProcess("forge", {"cut", account}).readLine();
-    if (cut == "no other account") break;
-    ASSERT_THAT(cut, AnyOf("cut", "refused"));
-    EXPECT_EQ(readAnAttribute(victim), cut == "cut" ? -50107 : 0);
+    for (const std::string& damage : kDamages) {
+      SCOPED_TRACE(damage + ", from " + account);
+      tSession victim("Carrier1");
+      ASSERT_EQ(victim.opened.first, 0);
+      letTheGroupIntoTheRack(rack);
+      const std::string done = tChildProcess("forge", {damage, account}).readLine();
+      if (done == "no other account") return;
+      ASSERT_THAT(done, AnyOf("damaged", "refused"));
 
-    // A process that opens the table makes its file whole again, with the records cut away.
-    EXPECT_EQ(tOpener("0").proceed(), "0 11");
-    EXPECT_EQ(readAnAttribute(victim), 0);
+      EXPECT_EQ(tOpener().proceed(), "-225408 21");
+      EXPECT_EQ(readAnAttribute(victim), 0);
+      EXPECT_EQ(recordsInUse(), 1);
+      EXPECT_EQ(API(Close)(victim), 0);
+      victim.handle = 0;
+      EXPECT_EQ(tOpener().proceed(), "0 11");
+    }
   }
+}
+
+// Neither the child's static destructors nor its copy of the library's state touch the parent's session.
+TEST_F(Processes, AForkedChildsEndLeavesTheWriterItsCarrier) {
+  for (const std::string end : {"fork, exit", "fork, _exit"}) {
+    SCOPED_TRACE(end);
+    tChildProcess writer("writeAndFork");
+    ASSERT_EQ(writer.readLine(), "0 11");
+    writer.writeLine(end);
+    const std::string ended = writer.readLine();
+    if (ended == "-1") GTEST_SKIP() << "the system has no fork";
+    EXPECT_EQ(ended, "0");
+    EXPECT_EQ(recordsInUse(), 1);
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    writer.writeLine("read");
+    EXPECT_EQ(writer.readLine(), "0");
+    EXPECT_EQ(writer.wait(), 0);
+    EXPECT_EQ(tOpener().proceed(), "0 11");
+  }
+}
+
+// The child holds copies of the table's mutex and of the lock file, which must not keep the dead writer alive.
+TEST_F(Processes, AKilledWriterMakesWayWhileItsChildLives) {
+  tChildProcess writer("writeAndFork");
+  ASSERT_EQ(writer.readLine(), "0 11");
+  writer.writeLine("fork and hold");
+  const std::string child = writer.readLine();
+  writer.kill();
+  const std::string next = tOpener().proceed();
+  if (child != "0") killForkedChild(std::stoll(child));
+  EXPECT_EQ(next, "0 11");
+}
+
+// Whatever the open meets first, the store or the table, it cannot tell and fails; the writer keeps its carrier.
+TEST_F(Processes, AProcessOutOfDescriptorsFailsAndFreesNothing) {
+  tOpener writer;
+  ASSERT_EQ(writer.proceed(), "0 11");
+  for (const std::string table : {"with the table open", "with the table closed"}) {
+    SCOPED_TRACE(table);
+    tChildProcess opener("openWithoutDescriptors", {table});
+    const std::string code = opener.readLine();
+    if (code == "no limit") GTEST_SKIP() << "the system cannot limit this process's handles";
+    EXPECT_LT(std::stoi(code), 0);
+    EXPECT_EQ(opener.wait(), 0);
+    EXPECT_EQ(recordsInUse(), 1);
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  }
+  writer.kill();
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+TEST_F(Processes, TwoProcessesThatAreBothPid1GetOneWriter) {
+  tChildProcess first("openAsPid1");
+  const std::string opened = first.readLine();
+  if (opened == "no namespace") GTEST_SKIP() << "a pid namespace takes root on Linux";
+  EXPECT_EQ(opened, "1 0 11");
+  tChildProcess second("openAsPid1");
+  EXPECT_EQ(second.readLine(), "1 -225408 21");
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_EQ(second.wait(), 0);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+// A killed session leaves nothing in run/ but the few files that all sessions share.
+TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
+  for (int round = 0; round < 30; ++round) {
+    std::list<tOpener> openers;
+    for (int count = 0; count < 10; ++count) openers.emplace_back(count == 0 ? "1" : "0");
+    for (tOpener& opener : openers) opener.writeLine("");
+    for (tOpener& opener : openers) ASSERT_EQ(opener.readLine(), "0 11");
+  }
+  const auto files = std::distance(fs::directory_iterator(tableFile().parent_path()), fs::directory_iterator());
+  EXPECT_LE(files, 8);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
 TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {

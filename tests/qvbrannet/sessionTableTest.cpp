@@ -93,7 +93,7 @@ TEST_F(SessionTable, AnotherProcessesSessionCountsButIsOutOfReach) {
   EXPECT_THAT(handles(), testing::ElementsAre(10));
 }
 
-// An earlier version wrote its records just so, but knew no life marks: its sessions, here one of pid 1, count as
+// An earlier version wrote its records just so, but knew no byte locks: its sessions, here one of pid 1, count as
 // ended for this one.
 TEST_F(SessionTable, TakesOverATableThatAnEarlierVersionWrote) {
   tMemBlockReferenceBase earlier;

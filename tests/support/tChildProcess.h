@@ -30,6 +30,21 @@ bool becomeAnotherAccount(const std::string& sharedFolder);
 // process may start in between and take it.
 bool preferIdForNextProcess(std::uint32_t id);
 
+// Where the system has fork: runs the body in a child made by fork, which then ends through exit with the body's
+// result, or through _exit where asked. Gives the child's id, or 0 where there is no fork.
+std::intptr_t forkChild(int (*body)(), bool throughExit);
+
+// For a child that forkChild made: waits for its end and gives its exit code, or ends it at once.
+int waitForForkedChild(std::intptr_t id);
+void killForkedChild(std::intptr_t id);
+
+// Leaves this process no descriptor to open where the system can limit them (POSIX), and says whether it could.
+bool useUpDescriptors();
+
+// Where the test runs as root on Linux: moves the next child of this process into a pid namespace of its own, in which
+// it is pid 1, and returns true. Elsewhere it changes nothing and returns false.
+bool unshareProcessIds();
+
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.
 class tChildProcess {

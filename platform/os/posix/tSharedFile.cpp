@@ -1,12 +1,14 @@
 #include "platform/os/tSharedFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/os/files.h"
 
@@ -19,7 +21,50 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 
 tSharedFile::~tSharedFile() {
   if (view) munmap(view, mapping);
-  if (isOpen()) close(file);
+  link.closeFile();
+}
+
+// A child shares the open file descriptions of its parent, and an flock lock belongs to the description: a child that
+// kept them would keep a killed parent's locks held, and would take the parent's own locks for its own. Closing the
+// child's descriptors lets go of the description without unlocking it. The list's mutex keeps fork out while the list
+// or a descriptor in it changes, so that the child closes only descriptors of its files.
+namespace {
+
+pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
+
+}  // namespace
+
+tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
+
+tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {
+  static const int registered =
+      pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
+  static_cast<void>(registered);
+  pthread_mutex_lock(&openFiles);
+  next = std::exchange(first, this);
+  if (next) next->previous = this;
+  pthread_mutex_unlock(&openFiles);
+}
+
+tSharedFile::tForkLink::~tForkLink() {
+  pthread_mutex_lock(&openFiles);
+  (previous ? previous->next : first) = next;
+  if (next) next->previous = previous;
+  pthread_mutex_unlock(&openFiles);
+}
+
+void tSharedFile::tForkLink::closeFile() noexcept {
+  pthread_mutex_lock(&openFiles);
+  if (owner.isOpen()) close(static_cast<int>(std::exchange(owner.file, kClosed)));
+  pthread_mutex_unlock(&openFiles);
+}
+
+// In the child, which has only the thread that forked, and the list's mutex held by it.
+void tSharedFile::tForkLink::closeInherited() noexcept {
+  for (tForkLink* link = first; link; link = link->next) {
+    if (link->owner.isOpen()) close(static_cast<int>(std::exchange(link->owner.file, kClosed)));
+  }
+  pthread_mutex_unlock(&openFiles);
 }
 
 bool tSharedFile::takeLock(tLockKind kind, bool wait) {
@@ -31,6 +76,49 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
 }
 
 void tSharedFile::unlock() { flock(file, LOCK_UN); }
+
+namespace {
+
+struct flock byteAt(u64 offset, short type) {
+  struct flock region {};
+  region.l_type = type;
+  region.l_whence = SEEK_SET;
+  region.l_start = static_cast<off_t>(offset);
+  region.l_len = 1;
+  return region;
+}
+
+tSharedFile::tByteLock describeFailure(int error) {
+  return error == ENOLCK || error == ENOMEM ? tSharedFile::tByteLock::kNoMemory : tSharedFile::tByteLock::kFailed;
+}
+
+int control(std::intptr_t file, int command, struct flock& region) {
+  int outcome;
+  do {
+    outcome = fcntl(static_cast<int>(file), command, &region);
+  } while (outcome != 0 && errno == EINTR);
+  return outcome;
+}
+
+}  // namespace
+
+tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
+  struct flock region = byteAt(offset, F_WRLCK);
+  if (control(file, F_SETLK, region) == 0) return tByteLock::kDone;
+  return errno == EACCES || errno == EAGAIN ? tByteLock::kHeldElsewhere : describeFailure(errno);
+}
+
+void tSharedFile::unlockByte(u64 offset) {
+  struct flock region = byteAt(offset, F_UNLCK);
+  control(file, F_SETLK, region);
+}
+
+// The system never reports this process's own locks as in the way.
+tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
+  struct flock region = byteAt(offset, F_WRLCK);
+  if (control(file, F_GETLK, region) != 0) return describeFailure(errno);
+  return region.l_type == F_UNLCK ? tByteLock::kDone : tByteLock::kHeldElsewhere;
+}
 
 // With the room allocated now, a full disk is a failure here and not a signal at the first write.
 void* tSharedFile::map(std::size_t size, const char*) {

@@ -6,4 +6,6 @@ namespace nOS {
 
 u32 getProcessId() { return GetCurrentProcessId(); }
 
+u64 getProcessIncarnation() { return 0; }
+
 }  // namespace nOS

@@ -1,5 +1,7 @@
 #include "platform/os/tSharedFile.h"
 
+#include <utility>
+
 #include "platform/os/files.h"
 #include "platform/os/windows/kernelObjects.h"
 
@@ -28,8 +30,13 @@ tSharedFile::~tSharedFile() {
   if (mapping) CloseHandle(asHandle(mapping));
   if (!isOpen()) return;
   unlock();
-  CloseHandle(asHandle(file));
+  link.closeFile();
 }
+
+// No child inherits the handle, which is opened without inheritance, so there is no list to keep.
+tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {}
+tSharedFile::tForkLink::~tForkLink() = default;
+void tSharedFile::tForkLink::closeFile() noexcept { CloseHandle(asHandle(std::exchange(owner.file, kClosed))); }
 
 bool tSharedFile::takeLock(tLockKind kind, bool wait) {
   const DWORD flags =
@@ -41,6 +48,44 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
 void tSharedFile::unlock() {
   OVERLAPPED position = lockedByte();
   UnlockFileEx(asHandle(file), 0, 1, 0, &position);
+}
+
+namespace {
+
+OVERLAPPED byteAt(u64 offset) {
+  OVERLAPPED position{};
+  position.Offset = static_cast<DWORD>(offset);
+  position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return position;
+}
+
+}  // namespace
+
+tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
+  OVERLAPPED position = byteAt(offset);
+  if (LockFileEx(asHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position)) {
+    return tByteLock::kDone;
+  }
+  switch (GetLastError()) {
+    case ERROR_LOCK_VIOLATION: return tByteLock::kHeldElsewhere;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES: return tByteLock::kNoMemory;
+    default: return tByteLock::kFailed;
+  }
+}
+
+void tSharedFile::unlockByte(u64 offset) {
+  OVERLAPPED position = byteAt(offset);
+  UnlockFileEx(asHandle(file), 0, 1, 0, &position);
+}
+
+// Windows has no question for it: the byte is free when it can be taken. Callers hold a lock of their own around it, so
+// that nobody finds the byte taken for that moment.
+tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
+  const tByteLock taken = lockByte(offset);
+  if (taken == tByteLock::kDone) unlockByte(offset);
+  return taken;
 }
 
 // Creating a mapping with a global name takes a privilege that ordinary accounts lack. So each logon session has a

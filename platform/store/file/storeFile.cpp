@@ -6,6 +6,7 @@
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/processes.h"
 #include "platform/os/tSharedFile.h"
 #include "platform/status/guarded.h"
 #include "platform/store/file/storeText.h"
@@ -120,6 +121,7 @@ class tStoreFile {
 
   bool isCurrent() const {
     return content && (!sharedCount || *sharedCount == seenCount) && tClock::now() < nextLook &&
+           files.incarnation == nOS::getProcessIncarnation() &&
            nOS::environmentVariableEquals(nOS::kPlatformDirectoryVariable, files.directory);
   }
 
@@ -131,9 +133,11 @@ class tStoreFile {
   // Leaves the content null on a failure.
   void read(tStatus2& status) {
     std::string directory = nOS::getPlatformDirectory().value_or("");
-    if (directory != files.directory) {
+    // A child of fork has lost its parent's files, which the platform closes in it, and opens its own.
+    if (directory != files.directory || files.incarnation != nOS::getProcessIncarnation()) {
       close();
       files.directory = std::move(directory);
+      files.incarnation = nOS::getProcessIncarnation();
     }
     tContentPtr known = std::move(content);
     if (files.directory.empty()) {
@@ -187,6 +191,7 @@ class tStoreFile {
     std::string text;
     std::string loggedFault;
     std::unique_ptr<nOS::tSharedFile> count;
+    u64 incarnation = 0;
   } files;
   tContentPtr content;
   u32 revision = 0;

@@ -7,7 +7,7 @@
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
-#include "platform/sync/tLifeMark.h"
+#include "platform/sync/lockFiles.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
 
 namespace nQVBRANNET100 {
@@ -29,23 +29,38 @@ constexpr tFailure kNotLocked{kStatusCarrierCannotHandle, kUnit, 648};
 constexpr iSync::tParam kMutexParameters{iSync::kMutex, 0x1000D, "qvBrannetConfigSessionInformationMutex"};
 constexpr char kMemoryName[] = "qvBrannetConfigSessionManagerSharedMemory";
 
-// A session of this process: its record as it was written, and the mark that shows other processes that it lives.
+// Who lives is told by the byte locks of one file, which the system holds for a process and drops when it ends,
+// however that happens, and which no child inherits. Byte k is held while this process owns record k. A carrier's byte,
+// far above them, is held while this process has the carrier's read-write session: that lock alone lets one writer in,
+// whatever the table says. Two carriers whose bytes fall together share a writer, which refuses one and never admits
+// two.
+constexpr char kLocksName[] = "qvBrannetConfigSessionLocks.lock";
+constexpr u64 kCarrierBytes = u64{1} << 32;
+constexpr u64 kCarrierByteSpan = u64{1} << 40;
+
+constexpr tFailure kCannotTell{kStatusNamedObjectUnavailable, kUnit, 700};
+constexpr tFailure kNoMemoryToTell{kStatusOutOfMemory, kUnit, 701};
+
+// A session of this process: its record as it was written, and the record's index, whose byte this process holds.
 struct tOwnSession {
   tSessionRecord record;
-  std::unique_ptr<tLifeMark> mark;
+  std::size_t slot;
 };
 
-// All four are null or empty while the table is closed in this process. The table is this process's copy, read at each
-// lock and written back at each unlock: another process may cut the file behind the memory short at any time, and a
-// view of it would then kill this one. A handle becomes a session only through this process's own list: an address
-// that any process may write into the table is never called through.
+// All are null or empty while the table is closed in this process. The table is this process's copy, read at each lock
+// and written back at each unlock: another process may cut the file behind the memory short at any time, and a view
+// of it would then kill this one. A handle becomes a session only through this process's own list: an address that
+// any process may write into the table is never called through. The lock file is opened here once, and by nothing else
+// of the process, since closing any descriptor of it would drop all of the process's byte locks.
 constinit tSyncHandle mutex;
 constinit std::unique_ptr<tMemBlockReferenceBase> memory;
+constinit std::unique_ptr<nOS::tSharedFile> locks;
 constinit std::unique_ptr<tSessionTable> localTable;
 constinit std::vector<tOwnSession> ownSessions;
+constinit u64 incarnation = 0;  // the process's when it opened the table
 
 bool checkOpen(tStatus2& status) {
-  if (!mutex || !memory || !localTable) kNotOpen.record(status);
+  if (!mutex || !memory || !locks || !localTable) kNotOpen.record(status);
   return status.isNotFatal();
 }
 
@@ -59,16 +74,42 @@ void detachTable() {
   localTable.reset();
   if (memory) memory->closeSharedMemory();
   memory.reset();
+  locks.reset();  // drops every byte that this process holds
 }
 
-void readTable(tStatus2& status) { memory->read(localTable.get(), sizeof(tSessionTable), status); }
+// A child of fork that calls the library starts afresh, and at its end does nothing with what it inherited: its
+// parent's sessions, records and bytes stay the parent's. The platform has closed the child's copies of the files
+// already, so the objects go without touching anything that the parent holds.
+bool forgetInherited() {
+  if (!localTable || incarnation == nOS::getProcessIncarnation()) return false;
+  ownSessions.clear();
+  localTable.reset();
+  memory.reset();
+  locks.reset();
+  mutex.reset();
+  return true;
+}
+
+// A file that is cut short, torn or unreadable is taken for an empty table: each live process writes its records back
+// at its next lock, and the byte locks keep what the lost records said.
+void readTable(tStatus2& status) {
+  tStatus2 reading;
+  memory->read(localTable.get(), sizeof(tSessionTable), reading);
+  if (reading.getCode() == kStatusSharedMemoryCut) {
+    *localTable = {};
+  } else {
+    status.merge(reading);
+  }
+}
+
 void writeTable(tStatus2& status) { memory->write(localTable.get(), sizeof(tSessionTable), status); }
 
-bool isInUse(const tSessionRecord& record) { return record.handle != 0 || record.object != 0; }
-
-bool isSame(const tSessionRecord& one, const tSessionRecord& other) {
-  return std::memcmp(&one, &other, sizeof one) == 0;
+// Whatever another process wrote over them.
+void restoreOwnRecords() {
+  for (const tOwnSession& own : ownSessions) localTable->records[own.slot] = own.record;
 }
+
+bool isInUse(const tSessionRecord& record) { return record.handle != 0 || record.object != 0; }
 
 tOwnSession* findOwnSession(u64 handle) {
   const auto own = std::find_if(ownSessions.begin(), ownSessions.end(),
@@ -76,30 +117,65 @@ tOwnSession* findOwnSession(u64 handle) {
   return own == ownSessions.end() ? nullptr : &*own;
 }
 
-// Every field is in the name, so that a record forged after a live one, with another carrier or mode, has no mark.
-std::string markName(const tSessionRecord& record) {
-  unsigned char bytes[sizeof record];
-  std::memcpy(bytes, &record, sizeof record);
-  std::string name = "qvBrannetConfigSession-";
-  for (const unsigned char byte : bytes) {
-    name += "0123456789abcdef"[byte >> 4];
-    name += "0123456789abcdef"[byte & 0xF];
-  }
-  return name;
+bool isOwnSlot(std::size_t slot) {
+  return std::any_of(ownSessions.begin(), ownSessions.end(), [&](const tOwnSession& own) { return own.slot == slot; });
 }
 
-// The owner's process id alone proves nothing: the system hands ids out again, and anyone may write one into the
-// table. This process knows its own records; another's lives while that process holds the record's mark. True after
-// a failure, so that nothing is cleared on a guess.
-bool isAlive(const tSessionRecord& record, tStatus2& status) {
-  if (record.owner != nOS::getProcessId()) return tLifeMark::isHeld(markName(record), status);
-  return std::any_of(ownSessions.begin(), ownSessions.end(),
-                     [&](const tOwnSession& own) { return isSame(own.record, record); });
+// FNV-1a over the GUID's bytes.
+u64 carrierByte(const tYZGUID& device) {
+  unsigned char bytes[sizeof device];
+  std::memcpy(bytes, &device, sizeof device);
+  u64 hash = 0xCBF29CE484222325;
+  for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001B3;
+  return kCarrierBytes + hash % kCarrierByteSpan;
+}
+
+bool isOwnWriter(u64 byte) {
+  return std::any_of(ownSessions.begin(), ownSessions.end(), [&](const tOwnSession& own) {
+    return own.record.mode == kBrannetReadWrite && carrierByte(own.record.device) == byte;
+  });
+}
+
+// Whether the system says that another process holds the byte; true where it cannot say, with the failure recorded,
+// so that doubt frees nothing.
+bool isHeldElsewhere(u64 byte, tStatus2& status) {
+  switch (locks->testByte(byte)) {
+    case nOS::tSharedFile::tByteLock::kDone: return false;
+    case nOS::tSharedFile::tByteLock::kHeldElsewhere: return true;
+    case nOS::tSharedFile::tByteLock::kNoMemory: kNoMemoryToTell.record(status); return true;
+    case nOS::tSharedFile::tByteLock::kFailed: break;
+  }
+  kCannotTell.record(status);
+  return true;
+}
+
+// Takes the byte for this process; false when another process holds it or the system refuses, which is recorded.
+bool takeByte(u64 byte, tStatus2& status) {
+  switch (locks->lockByte(byte)) {
+    case nOS::tSharedFile::tByteLock::kDone: return true;
+    case nOS::tSharedFile::tByteLock::kHeldElsewhere: return false;
+    case nOS::tSharedFile::tByteLock::kNoMemory: kNoMemoryToTell.record(status); return false;
+    case nOS::tSharedFile::tByteLock::kFailed: break;
+  }
+  kCannotTell.record(status);
+  return false;
+}
+
+// A record lives while this process's own list holds its index, or another process holds the index's byte: neither a
+// process id nor anything else that the record says counts. Records of versions that knew no byte locks have no
+// holder, and have ended.
+bool isAlive(std::size_t slot, tStatus2& status) { return isOwnSlot(slot) || isHeldElsewhere(slot, status); }
+
+bool isWriterAlive(const tYZGUID& device, tStatus2& status) {
+  const u64 byte = carrierByte(device);
+  return isOwnWriter(byte) || isHeldElsewhere(byte, status);
 }
 
 }  // namespace
 
 tSessionTable* tManager::lock(tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  forgetInherited();
   if (!localTable) open(status);
   if (status.isNotFatal()) mutex->acquire(iSync::kWaitForever, status);
   if (status.isFatal()) return nullptr;
@@ -108,6 +184,7 @@ tSessionTable* tManager::lock(tStatus2& status) {
     withOwnStatus(status, [](tStatus2& own) { mutex->release(own); });
     return nullptr;
   }
+  restoreOwnRecords();
   localTable->locked = 1;
   return localTable.get();
 }
@@ -125,6 +202,7 @@ void tManager::open(tStatus2& status) {
     const tSyncLock held(mutex.get(), status);
     guarded(status, [&] { attachTable(status); });
   }
+  incarnation = nOS::getProcessIncarnation();
   if (status.isNotFatal()) return;
   detachTable();
   mutex.reset();
@@ -132,6 +210,9 @@ void tManager::open(tStatus2& status) {
 
 // A process needs no mutex to die, so memory that exists at the first call may be gone at the second.
 void tManager::attachTable(tStatus2& status) {
+  locks = openLockFile(kLocksName, status);
+  if (status.isFatal()) return;
+
   memory = std::make_unique<tMemBlockReferenceBase>();
   tStatus2 opening;
   bool isNew;
@@ -160,21 +241,26 @@ void tManager::initializeTable(tSessionTable& table, tStatus2& status) {
   if (status.isNotFatal()) table = {};
 }
 
-// Records with this process's id go too: at the opening they are those of an earlier process with that id, and at the
-// closing this process's own. A record that its owner was killed in the middle of writing has no living owner either.
+// A record that its owner was killed in the middle of writing has no living owner either.
 void tManager::removeDeadSessions(tStatus2& status) {
   if (status.isFatal() || !localTable) return;
-  const u32 self = nOS::getProcessId();
-  for (tSessionRecord& record : localTable->records) {
-    if (isInUse(record) && (record.owner == self || !isAlive(record, status))) record = {};
+  for (std::size_t slot = 0; slot < localTable->records.size(); ++slot) {
+    tSessionRecord& record = localTable->records[slot];
+    if (!isInUse(record)) continue;
+    const bool alive = isAlive(slot, status);
+    if (status.isFatal()) return;
+    if (!alive) record = {};
   }
 }
 
+// This process's records go; the bytes go with the lock file.
 void tManager::close(tStatus2& status) {
-  if (status.isFatal() || !localTable) return;
+  if (status.isFatal() || forgetInherited() || !localTable) return;
   {
     const tSyncLock held(mutex.get(), status);
     readTable(status);
+    for (const tOwnSession& own : ownSessions) localTable->records[own.slot] = {};
+    ownSessions.clear();
     removeDeadSessions(status);
     writeTable(status);
     detachTable();
@@ -196,46 +282,62 @@ tBrannetConfig* tManager::lookupHandle(const tSessionTable& table, u64 handle, t
   return status.isFatal() ? nullptr : reinterpret_cast<tBrannetConfig*>(own->record.object);
 }
 
+// Read-only sessions are always let in. A read-write one is refused while a live process holds the carrier's byte,
+// whatever the table says of it.
 bool tManager::isOpenAllowed(tSessionTable& table, const nQVVANT100::tGUID& device, u32 mode, tStatus2& status) {
   if (!checkOpen(status) || !checkLocked(table, status)) return false;
   const tSessionRecord* const existing = findSessionByDevice(table, device, status);
-  if (!existing || mode == kBrannetReadOnly) return status.isNotFatal();
-  if (mode != kBrannetReadWrite || existing->mode > kBrannetReadWrite) kUnknownMode.record(status);
-  return status.isNotFatal() && existing->mode == kBrannetReadOnly;
+  if (status.isFatal()) return false;
+  if (mode == kBrannetReadOnly || (!existing && mode != kBrannetReadWrite)) return true;  // the session refuses a mode
+  if (mode != kBrannetReadWrite || (existing && existing->mode > kBrannetReadWrite)) kUnknownMode.record(status);
+  if (status.isFatal()) return false;
+  const bool refused = isWriterAlive(device.getPlain(), status);
+  return status.isNotFatal() && !refused;
 }
 
-// Nothing may fail once the table holds the record.
+// Nothing may fail once the table holds the record. The carrier's byte is taken last, and is what admits a writer even
+// if another process has gone round the table.
 void tManager::addSession(tSessionTable& table, const nQVVANT100::tGUID& device, u64 handle, u32 mode, u64 object,
                           tStatus2& status) {
   if (!isOpenAllowed(table, device, mode, status)) return kNotAdmitted.record(status);
-  const auto free = std::find_if(table.records.begin(), table.records.end(),
-                                 [](const tSessionRecord& record) { return record.object == 0; });
-  if (free == table.records.end()) return kTableFull.record(status);
+  guarded(status, [&] { ownSessions.reserve(ownSessions.size() + 1); });
+  if (status.isFatal()) return;
+
+  std::size_t slot = 0;
+  for (; slot < table.records.size(); ++slot) {
+    if (table.records[slot].object != 0 || isOwnSlot(slot)) continue;
+    if (takeByte(slot, status)) break;
+    if (status.isFatal()) return;
+  }
+  if (slot == table.records.size()) return kTableFull.record(status);
+
   const tSessionRecord record{handle, device.getPlain(), mode, nOS::getProcessId(), object};
-  guarded(status, [&] {
-    ownSessions.reserve(ownSessions.size() + 1);
-    std::unique_ptr<tLifeMark> mark = tLifeMark::hold(markName(record), status);
-    if (!mark) return;
-    ownSessions.push_back({record, std::move(mark)});
-    *free = record;
-  });
+  if (mode == kBrannetReadWrite && !takeByte(carrierByte(record.device), status)) {
+    locks->unlockByte(slot);
+    return kNotAdmitted.record(status);
+  }
+  ownSessions.push_back({record, slot});
+  table.records[slot] = record;
 }
 
-// Twins that another process has written beside the record go with it.
 void tManager::removeSession(tSessionTable& table, u64 handle, tStatus2& status) {
   if (!checkOpen(status) || !checkLocked(table, status)) return;
   const tOwnSession* const own = findOwnSession(handle);
   if (!own) return kNothingToRemove.record(status);
-  for (tSessionRecord& record : table.records) {
-    if (record.handle == handle && record.owner == own->record.owner) record = {};
-  }
+  const tOwnSession removed = *own;
   std::erase_if(ownSessions, [&](const tOwnSession& candidate) { return &candidate == own; });
+
+  table.records[removed.slot] = {};
+  locks->unlockByte(removed.slot);
+  const u64 byte = carrierByte(removed.record.device);
+  if (removed.record.mode == kBrannetReadWrite && !isOwnWriter(byte)) locks->unlockByte(byte);
 }
 
 const tSessionRecord* tManager::findSessionByDevice(tSessionTable& table, const nQVVANT100::tGUID& device,
                                                     tStatus2& status) {
   const tSessionRecord* found = nullptr;
-  for (tSessionRecord& record : table.records) {
+  for (std::size_t slot = 0; slot < table.records.size(); ++slot) {
+    tSessionRecord& record = table.records[slot];
     if (!isInUse(record)) continue;
     char text[kGUIDTextSize] = "";
     formatGUID(record.device, text, status);
@@ -243,7 +345,7 @@ const tSessionRecord* tManager::findSessionByDevice(tSessionTable& table, const 
     if (status.isFatal()) return nullptr;
     if (!matches) continue;
 
-    const bool alive = isAlive(record, status);
+    const bool alive = isAlive(slot, status);
     if (status.isFatal()) return nullptr;
     if (!alive) {
       record = {};

@@ -14,7 +14,7 @@ struct tSessionRecord {
   u64 handle = 0;
   tYZGUID device;
   u32 mode = kBrannetNone;
-  u32 owner = kBrannetNone;  // a process id
+  u32 owner = kBrannetNone;  // a process id, which says nothing of who owns the record
   u64 object = 0;
 };
 
@@ -31,8 +31,14 @@ static_assert(sizeof(tSessionRecord) == 40 && sizeof(tSessionTable) == 0xA08);
 // goes back to the shared memory at the unlock.
 //
 // What the table says is only input. This process finds its own sessions in its own memory, so the handles and
-// addresses of the records are never called through, and a record counts as alive only while its owner holds the life
-// mark of exactly that record, which the system takes away when the owner ends.
+// addresses of the records are never called through. A record counts as alive only while this process's own list holds
+// its index, or another process holds the index's lock, which the system takes away when that process ends; a writer is
+// admitted only by a lock on its carrier, so no content of the table lets a second one in. A table that is cut short or
+// unreadable is taken for an empty one, and each process writes its own records back at its next lock. Where the system
+// cannot tell whether a lock is held, the call fails and frees nothing.
+//
+// A child of fork does nothing with the table or the sessions that it inherits, not even at its end; if it calls the
+// library, it starts afresh, with no sessions.
 class tBrannetConfigSessionManager {
  public:
   static constexpr std::size_t kGUIDTextSize = 37;

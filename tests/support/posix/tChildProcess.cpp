@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -24,6 +27,39 @@ bool preferIdForNextProcess(std::uint32_t id) {
   std::ofstream next("/proc/sys/kernel/ns_last_pid");
   return static_cast<bool>(next << id - 1 << std::flush);
 }
+
+std::intptr_t forkChild(int (*body)(), bool throughExit) {
+  const pid_t id = fork();
+  if (id != 0) return id;
+  const int result = body();
+  if (throughExit) std::exit(result);
+  _exit(result);
+}
+
+int waitForForkedChild(std::intptr_t id) {
+  int outcome = 0;
+  waitpid(static_cast<pid_t>(id), &outcome, 0);
+  return WIFEXITED(outcome) ? WEXITSTATUS(outcome) : -1;
+}
+
+void killForkedChild(std::intptr_t id) {
+  ::kill(static_cast<pid_t>(id), SIGKILL);
+  waitForForkedChild(id);
+}
+
+// A sanitizer's run time needs descriptors of its own to check and report.
+bool useUpDescriptors() {
+#ifdef RELVOU_SANITIZED
+  return false;
+#endif
+  const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (lowestFree < 0) return false;
+  close(lowestFree);
+  const rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
+  return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+bool unshareProcessIds() { return geteuid() == 0 && unshare(CLONE_NEWPID) == 0; }
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

@@ -17,6 +17,15 @@ bool becomeAnotherAccount(const std::string&) { return false; }
 // The system hands ids out again in its own time.
 bool preferIdForNextProcess(std::uint32_t) { return false; }
 
+std::intptr_t forkChild(int (*)(), bool) { return 0; }
+int waitForForkedChild(std::intptr_t) { return -1; }
+void killForkedChild(std::intptr_t) {}
+
+// A process has millions of handles to use up, which takes longer than a test may.
+bool useUpDescriptors() { return false; }
+
+bool unshareProcessIds() { return false; }
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

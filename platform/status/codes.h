@@ -18,6 +18,7 @@ enum tPlatformStatusCode {
   kStatusVersionTooOld = -50252,           // The desired versions are all newer than the installed one.
   kStatusVersionTooNew = -50253,           // The desired versions are all older than the oldest compatible one.
   kStatusOutOfMemory = -50352,             // Memory ran out, or a request would take too much of it.
+  kStatusTooManyOpenFiles = -50353,        // The system has no file descriptor or handle left for the process.
   kStatusTimedOut = -50400,                // A wait ended before the lock was free.
   kStatusNoSuchProperty = -50401,          // The store object has no such property or attribute, or none of that type.
   kStatusUnknownClass = -88300,            // No class is registered under the name.
@@ -27,13 +28,14 @@ enum tPlatformStatusCode {
   kStatusStoreNotSaved = -88502,      // The store's file cannot be locked or written. It is as it was.
   kStatusNoSuchStoreObject = -88504,  // The store holds no object or class of that GUID or name.
   kStatusStoreConflict = -88505,      // The change does not fit the store: a name is taken, or a parent is gone.
-  kStatusNoPlatformDirectory = -88600,      // The variable that names the platform's directory is unset or empty.
-  kStatusUnsafePlatformDirectory = -88601,  // The directory's run/ is open to others, or an untrusted account owns it.
-  kStatusBlockFull = -88700,                // A write would overrun a parameter block.
-  kStatusBlockExhausted = -88701,           // A read goes past the end of what a parameter block holds.
-  kStatusRemoteHost = -88702,               // The host is another machine, which this platform cannot reach.
-  kStatusDeviceHasNoDriver = -88703,        // The store names no driver or no client class for the device.
-  kStatusNoDriverSide = -88704,             // The platform directory names no driver-side library that loads.
-  kStatusWrongClass = -89000,               // The object is not of the required class or interface.
-  kStatusValueOutOfRange = -200077,         // The value is not one that the attribute allows.
+  kStatusNoPlatformDirectory = -88600,  // The variable that names the platform's directory is unset or empty.
+  kStatusUnsafePlatformDirectory =
+      -88601,                         // The directory holds a folder or file not to be trusted; the text names it.
+  kStatusBlockFull = -88700,          // A write would overrun a parameter block.
+  kStatusBlockExhausted = -88701,     // A read goes past the end of what a parameter block holds.
+  kStatusRemoteHost = -88702,         // The host is another machine, which this platform cannot reach.
+  kStatusDeviceHasNoDriver = -88703,  // The store names no driver or no client class for the device.
+  kStatusNoDriverSide = -88704,       // The platform directory names no driver-side library that loads.
+  kStatusWrongClass = -89000,         // The object is not of the required class or interface.
+  kStatusValueOutOfRange = -200077,   // The value is not one that the attribute allows.
 };

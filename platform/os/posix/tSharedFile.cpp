@@ -13,8 +13,12 @@
 namespace nOS {
 
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  if (makeSharedFolder(folder) != tOpenOutcome::kOpened) return;
-  file = openOwnFile(folder + '/' + name, tOpenPurpose::kShare).handle.release();
+  const tOpenedFile opened = openSharedFolder(folder);
+  failure = {opened.outcome, opened.refusal, toNativePath(folder)};
+  if (!opened.handle) return;
+  tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
+  failure = {own.outcome, own.refusal, toNativePath(folder + '/' + name)};
+  file = own.handle.release();
 }
 
 tSharedFile::~tSharedFile() {

@@ -118,7 +118,8 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   tStatus2 status;
   tMemBlockReferenceBase table;
   table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
-  EXPECT_EQ(status.getCode(), kStatusNamedObjectUnavailable);
+  EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory);
+  EXPECT_THAT(status.toText(), testing::HasSubstr("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   EXPECT_EQ(readFile(precious), "the victim's");
   fs::remove(at("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   status.clear();

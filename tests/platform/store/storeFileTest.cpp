@@ -273,7 +273,7 @@ TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
     EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
     std::filesystem::remove_all(run);
   }
-  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run/ is open to other accounts")));
+  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run: it is open to accounts outside the group; remove it")));
 }
 
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {

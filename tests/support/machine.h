@@ -3,3 +3,8 @@
 // Sets up what an installation would leave on the machine: on Windows, the registry value that leads the library to
 // the store's client libraries of this build. Linux has that in the platform directory.
 void installOnThisMachine();
+
+// Leaves this process without a descriptor or handle to open a file with, as a process that leaks them ends, and says
+// whether the system could be brought to that. The second gives a few of them back.
+bool takeEveryDescriptor();
+void giveBackSomeDescriptors();

@@ -34,9 +34,10 @@ class tTrust {
     const uid_t owner = information.st_uid;
     const bool isOwnerTrusted = owner == geteuid() || owner == 0 || (directoryOwner && owner == *directoryOwner);
     const bool isGroupTrusted = directoryGroup && information.st_gid == *directoryGroup;
-    if ((information.st_mode & S_IWOTH) != 0) return tRefusal::kOpenToOthers;
-    if ((information.st_mode & S_IWGRP) != 0 && !isGroupTrusted) return tRefusal::kOpenToOthers;
-    return isOwnerTrusted || isGroupTrusted ? tRefusal::kNone : tRefusal::kUntrustedOwner;
+    if (!isOwnerTrusted && !isGroupTrusted) return tRefusal::kUntrustedOwner;
+    const bool isOpenToOthers =
+        (information.st_mode & S_IWOTH) != 0 || ((information.st_mode & S_IWGRP) != 0 && !isGroupTrusted);
+    return isOpenToOthers ? tRefusal::kOpenToOthers : tRefusal::kNone;
   }
 
  private:
@@ -124,8 +125,8 @@ tOpenedFile openAt(int folder, const std::string& name, tOpenPurpose purpose) {
 // A folder of the library's is closed to others, and trusted as its files are.
 tRefusal judgeFolder(const struct stat& information) {
   if (!S_ISDIR(information.st_mode)) return S_ISLNK(information.st_mode) ? tRefusal::kLink : tRefusal::kWrongKind;
-  if ((information.st_mode & S_IRWXO) != 0) return tRefusal::kOpenToOthers;
-  return tTrust().judge(information);
+  if (const tRefusal refusal = tTrust().judge(information); refusal != tRefusal::kNone) return refusal;
+  return (information.st_mode & S_IRWXO) != 0 ? tRefusal::kOpenToOthers : tRefusal::kNone;
 }
 
 bool writeAll(int descriptor, std::string_view bytes) {

@@ -10,6 +10,7 @@
 #include "platform/store/tHOLConfiguration.h"
 #include "support/allocations.h"
 #include "support/fifo.h"
+#include "support/machine.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
 #include "support/tRack.h"
@@ -274,6 +275,53 @@ TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
     std::filesystem::remove_all(run);
   }
   EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run: it is open to accounts outside the group; remove it")));
+}
+
+// A second name would let a save change the file of that name too, or a count be kept in it.
+TEST_F(StoreFile, AStoreOrACountWithASecondNameIsRefusedAndNamed) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
+  const std::string precious = elsewhere.write("precious", "the victim's");
+  const fs::path other = elsewhere.path() / "store";
+  const fs::path count = rack.path() / "run" / "store.count";
+  const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
+  const tRecordingSink sink;
+  nQVSTOVAI100::closeStore();
+  std::error_code error;
+  fs::create_hard_link(rack.storePath(), other, error);
+  if (error) GTEST_SKIP() << "no hard link can be made here: " << error.message();
+  EXPECT_EQ(open(), kStatusUnsafePlatformDirectory);
+  fs::remove(other);
+  EXPECT_EQ(open(), kStatusSuccess);
+
+  nQVSTOVAI100::closeStore();
+  fs::remove(count);
+  fs::create_hard_link(precious, count);
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kStatusUnsafePlatformDirectory);
+  EXPECT_EQ(readFile(precious), "the victim's");
+  nQVSTOVAI100::closeStore();
+  fs::remove(count);
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kVRXOk);
+  EXPECT_THAT(sink.lines, ElementsAre(testing::AllOf(HasSubstr("store.json: "), HasSubstr("a second name")),
+                                      testing::AllOf(HasSubstr("store.count: "), HasSubstr("a second name"))));
+}
+
+CHILD_ROLE(readsOutOfDescriptors) {
+  if (!takeEveryDescriptor()) return 2;
+  tStatus2 exhausted;
+  { const tScopedStorageSession session({}, exhausted); }
+  giveBackSomeDescriptors();
+  tStatus2 status;
+  const tScopedStorageSession session({}, status);
+  std::printf("%d %d\n", exhausted.getCode(), status.getCode());
+  return 0;
+}
+
+TEST_F(StoreFile, AProcessOutOfDescriptorsIsToldSoAndReadsOnceItHasThem) {
+  tChildProcess child("readsOutOfDescriptors");
+  const std::string codes = child.readLine();
+  if (child.wait() == 2) GTEST_SKIP() << "this system cannot be run out of descriptors in a test";
+  EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + " 0");
 }
 
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {

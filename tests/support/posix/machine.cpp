@@ -1,3 +1,31 @@
 #include "support/machine.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> taken;
+
+}  // namespace
+
 void installOnThisMachine() {}
+
+// Under a low limit, so that taking them all is quick.
+bool takeEveryDescriptor() {
+  constexpr rlim_t kLimit = 64;
+  const rlimit limit{kLimit, kLimit};
+  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  taken.reserve(kLimit);
+  for (int descriptor; (descriptor = dup(STDERR_FILENO)) >= 0;) taken.push_back(descriptor);
+  return true;
+}
+
+void giveBackSomeDescriptors() {
+  for (int i = 0; i < 8 && !taken.empty(); ++i) {
+    close(taken.back());
+    taken.pop_back();
+  }
+}

@@ -20,3 +20,8 @@ void installOnThisMachine() {
   RegCloseKey(key);
   if (result != ERROR_SUCCESS) throw std::runtime_error("the registry value cannot be written");
 }
+
+// Wine lets a process hold far more handles than a test can take in its time.
+bool takeEveryDescriptor() { return false; }
+
+void giveBackSomeDescriptors() {}

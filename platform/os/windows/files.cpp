@@ -34,14 +34,17 @@ tOpenedFile admit(HANDLE file, tOpenPurpose purpose) {
     return {tFileHandle(), outcome, outcome == tOpenOutcome::kRefused ? tRefusal::kLink : tRefusal::kNone};
   }
   tFileHandle handle(reinterpret_cast<std::intptr_t>(file));
-  BY_HANDLE_FILE_INFORMATION information;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information)) {
+  // Neither of these asks for the file's path, which Wine cannot give for a file of a folder that has moved.
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) {
     return refused(tRefusal::kWrongKind);
   }
-  const DWORD attributes = information.dwFileAttributes;
+  const DWORD attributes = basic.FileAttributes;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return refused(tRefusal::kLink);
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return refused(tRefusal::kWrongKind);
-  if (purpose != tOpenPurpose::kRead && information.nNumberOfLinks != 1) return refused(tRefusal::kSecondName);
+  if (purpose != tOpenPurpose::kRead && standard.NumberOfLinks != 1) return refused(tRefusal::kSecondName);
   return {std::move(handle), tOpenOutcome::kOpened};
 }
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/directories/directories.h"
@@ -260,21 +261,42 @@ TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
 }
 
 TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
   const std::string run = (rack.path() / "run").string();
-  ASSERT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
-  std::filesystem::permissions(run, std::filesystem::perms::all);
-  if (nOS::makeSharedFolder(run) != nOS::tOpenOutcome::kRefused) GTEST_SKIP() << "the folder's access list decides";
-
-  const tRecordingSink sink;
-  for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
-    tStatus2 own;
-    const tScopedStorageSession session({}, own);
-    tStorageSessionWriterWithLock writer(session.get(), own);
-    EXPECT_EQ(own.getCode(), expected);
-    EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
-    std::filesystem::remove_all(run);
+  const struct {
+    std::function<bool()> plant;  // false where the system cannot
+    const char* logged;
+  } cases[] = {
+      {[&] {
+         EXPECT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
+         fs::permissions(run, fs::perms::all);
+         return nOS::makeSharedFolder(run) == nOS::tOpenOutcome::kRefused;
+       },
+       "run: it is open to accounts outside the group; remove it"},
+      {[&] {
+         std::error_code error;
+         fs::create_directory_symlink(elsewhere.path(), run, error);
+         return !error;
+       },
+       "run: it is a link; remove it"},
+  };
+  for (const auto& [plant, logged] : cases) {
+    SCOPED_TRACE(logged);
+    fs::remove_all(run);
+    if (!plant()) continue;  // on Windows, the folder's access list decides, and Wine makes no links
+    const tRecordingSink sink;
+    for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
+      tStatus2 own;
+      const tScopedStorageSession session({}, own);
+      tStorageSessionWriterWithLock writer(session.get(), own);
+      EXPECT_EQ(own.getCode(), expected);
+      EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
+      fs::remove_all(run);
+    }
+    EXPECT_THAT(sink.lines, ElementsAre(HasSubstr(logged)));
   }
-  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run: it is open to accounts outside the group; remove it")));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
 
 // A second name would let a save change the file of that name too, or a count be kept in it.

@@ -182,7 +182,8 @@ tFile openForReading(const std::string& path, tOpenFailure* failure, tOpenPurpos
     if (descriptor >= 0) opened.handle.release();
     file.reset(descriptor >= 0 ? _fdopen(descriptor, "rb") : nullptr);
     if (!file) {
-      opened.outcome = errno == EMFILE ? tOpenOutcome::kExhausted : tOpenOutcome::kOutOfMemory;
+      const bool isTableFull = errno == EMFILE || errno == ENFILE;
+      opened.outcome = isTableFull ? tOpenOutcome::kExhausted : tOpenOutcome::kOutOfMemory;
       if (descriptor >= 0) _close(descriptor);
     }
   }

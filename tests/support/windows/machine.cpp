@@ -1,9 +1,13 @@
 #include "support/machine.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Every test program writes the same value, so that they may run side by side.
 void installOnThisMachine() {
@@ -21,7 +25,22 @@ void installOnThisMachine() {
   if (result != ERROR_SUCCESS) throw std::runtime_error("the registry value cannot be written");
 }
 
-// Wine lets a process hold far more handles than a test can take in its time.
-bool takeEveryDescriptor() { return false; }
+namespace {
 
-void giveBackSomeDescriptors() {}
+std::vector<int> taken;
+
+}  // namespace
+
+// Wine lets a process hold more handles than a test can take in its time. What runs out first is the C run time's
+// table of descriptors, which each file that the library reads as a stream needs.
+bool takeEveryDescriptor() {
+  for (int descriptor; (descriptor = _open("NUL", _O_RDONLY)) >= 0;) taken.push_back(descriptor);
+  return errno == EMFILE || errno == ENFILE;
+}
+
+void giveBackSomeDescriptors() {
+  for (int i = 0; i < 8 && !taken.empty(); ++i) {
+    _close(taken.back());
+    taken.pop_back();
+  }
+}

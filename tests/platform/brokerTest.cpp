@@ -276,9 +276,10 @@ CHILD_ROLE(reachesTheDriverSideOutOfDescriptors) {
 
 TEST_F(Broker, AProcessOutOfDescriptorsIsToldSoAndReachesTheDriverSideOnceItHasThem) {
   nameDriverSide(RELVOU_LIBRARY_PATH);
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
   tChildProcess child("reachesTheDriverSideOutOfDescriptors");
   const std::string codes = child.readLine();
-  if (child.wait() == 2) GTEST_SKIP() << "this system cannot be run out of descriptors in a test";
+  ASSERT_NE(child.wait(), 2) << "the child could not be left without descriptors";
   EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + ' ' + std::to_string(kStatusUnknownClass));
 }
 

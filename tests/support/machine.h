@@ -4,8 +4,10 @@
 // the store's client libraries of this build. Linux has that in the platform directory.
 void installOnThisMachine();
 
-// Leaves this process without a descriptor to open a file with, as a process that leaks them ends, and says whether
-// the system could be brought to that: on Windows, without a descriptor of the C run time. The second gives a few of
-// them back.
+// Why a test cannot leave a process without descriptors here; null where it can.
+const char* whyDescriptorsCannotRunOut();
+
+// Leaves this process without a descriptor to open a file with, as a process that leaks them ends (on Windows, without
+// a descriptor of the C run time), and says whether it could. The second gives a few of them back.
 bool takeEveryDescriptor();
 void giveBackSomeDescriptors();

@@ -153,15 +153,14 @@ tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tO
   return admit(file, purpose);
 }
 
-// Held open with the rights that opening its files by name needs, and refused if it is a reparse point or a file.
+// Held open for opening its files by name, and refused if it is a reparse point or a file.
 tOpenedFile openSharedFolder(const std::string& path) {
   const std::wstring native = toWidePath(path);
   if (!CreateDirectoryW(native.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     return {tFileHandle(), openOutcomeOf(GetLastError())};
   }
-  const HANDLE opened =
-      CreateFileW(native.c_str(), FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareWithAll, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareWithAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return {tFileHandle(), openOutcomeOf(GetLastError())};
   tFileHandle folder(reinterpret_cast<std::intptr_t>(opened));
   BY_HANDLE_FILE_INFORMATION information;

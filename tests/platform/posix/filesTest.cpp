@@ -238,6 +238,7 @@ TEST_F(OwnFiles, AProcessOutOfDescriptorsIsToldSoAndGoesOnOnceItHasOne) {
   const std::string file = directory.write("file", "text");
   const std::string run = at("run").string();
   ASSERT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
   EXPECT_TRUE(inChild([&] {
     const bool isTold = takeEveryDescriptor() && open(file) == tOpenOutcome::kExhausted && !nOS::readWholeFile(file) &&
                         nOS::tSharedFile(run, "lock").openFailure().outcome == tOpenOutcome::kExhausted &&

@@ -340,9 +340,10 @@ CHILD_ROLE(readsOutOfDescriptors) {
 }
 
 TEST_F(StoreFile, AProcessOutOfDescriptorsIsToldSoAndReadsOnceItHasThem) {
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
   tChildProcess child("readsOutOfDescriptors");
   const std::string codes = child.readLine();
-  if (child.wait() == 2) GTEST_SKIP() << "this system cannot be run out of descriptors in a test";
+  ASSERT_NE(child.wait(), 2) << "the child could not be left without descriptors";
   EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + " 0");
 }
 

@@ -13,11 +13,19 @@ std::vector<int> taken;
 
 void installOnThisMachine() {}
 
+const char* whyDescriptorsCannotRunOut() {
+#ifdef RELVOU_SANITIZED
+  return "the sanitizers look at memory through a pipe of their own, and fail without one";
+#else
+  return nullptr;
+#endif
+}
+
 // Under a low limit, so that taking them all is quick.
 bool takeEveryDescriptor() {
   constexpr rlim_t kLimit = 64;
   const rlimit limit{kLimit, kLimit};
-  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (whyDescriptorsCannotRunOut() || setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
   taken.reserve(kLimit);
   for (int descriptor; (descriptor = dup(STDERR_FILENO)) >= 0;) taken.push_back(descriptor);
   return true;

@@ -33,6 +33,8 @@ std::vector<int> taken;
 
 // Wine lets a process hold more handles than a test can take in its time. What runs out first is the C run time's
 // table of descriptors, which each file that the library reads as a stream needs.
+const char* whyDescriptorsCannotRunOut() { return nullptr; }
+
 bool takeEveryDescriptor() {
   for (int descriptor; (descriptor = _open("NUL", _O_RDONLY)) >= 0;) taken.push_back(descriptor);
   return errno == EMFILE || errno == ENFILE;

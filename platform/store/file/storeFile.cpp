@@ -18,6 +18,8 @@ using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
 
 constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
+constexpr char kHowToRemakeRun[] =
+    "; remove it, while no process uses the platform directory, and the next process makes it anew";
 
 // Where a file or folder that the store needs cannot be opened: what the system ran out of, or something that is not
 // to be trusted, or else the caller's own code. A file of run/ that is refused makes the folder unsafe, whatever was
@@ -86,18 +88,14 @@ class tStoreFile {
     if (writerDepth == 0) {
       if (!getContent(false, status)) return;
       const std::string run = getPath("run");
-      const nOS::tOpenedFile folder = nOS::openSharedFolder(run);
-      if (folder.outcome == tOpenOutcome::kRefused) {
-        const std::string fault =
-            describe(folder.refusal) +
-            std::string(
-                "; remove it, while no process uses the platform directory, and the next process makes it anew");
+      if (const nOS::tOpenedFile folder = nOS::openSharedFolder(run); folder.outcome == tOpenOutcome::kRefused) {
+        const std::string fault = describe(folder.refusal) + std::string(kHowToRemakeRun);
         return fail(kStatusUnsafePlatformDirectory, fault, status, nOS::toNativePath(run));
       }
       auto file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
-      if (!file->isOpen()) return failToOpen(file->openFailure(), "it cannot be locked for writing", status);
-      if (!file->lock(tLockKind::kExclusive))
-        return fail(kStatusStoreNotSaved, "it cannot be locked for writing", status);
+      constexpr char kCannotLock[] = "it cannot be locked for writing";
+      if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
+      if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
       writerFile = std::move(file);
     }
     ++writerDepth;

@@ -176,7 +176,9 @@ tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
   return openAt(AT_FDCWD, toNativePath(path), purpose);
 }
 
+// A name with a separator would lead through other folders, and their links.
 tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tOpenPurpose purpose) {
+  if (name.empty() || name.find('/') != std::string::npos) return refused(tRefusal::kWrongKind);
   return openAt(static_cast<int>(folder.get()), name, purpose);
 }
 

@@ -14,10 +14,10 @@ namespace {
 constexpr char kSeparators[] = "/\\";
 constexpr std::size_t kLongestPath = 4096;
 
-// Without the white space at its end; empty when the file cannot be read.
-std::string readFirstLine(const std::string& path) {
+// Without the white space at its end; empty when the file cannot be read, and the failure says why.
+std::string readFirstLine(const std::string& path, nOS::tOpenFailure& failure) {
   char buffer[kLongestPath];
-  const nOS::tFile file = nOS::openForReading(path);
+  const nOS::tFile file = nOS::openForReading(path, &failure);
   std::string line = file && std::fgets(buffer, sizeof buffer, file.get()) ? buffer : "";
   return line.erase(line.find_last_not_of(" \t\r\n") + 1);
 }
@@ -49,7 +49,12 @@ nOS::tModule loadDriverSide(tStatus2& status) {
   if (!platformDirectory)
     return refuse("is not set", nOS::kPlatformDirectoryVariable, status, kStatusNoPlatformDirectory);
   const std::string directory = *platformDirectory + '/';
-  const std::string name = readFirstLine(directory + kDriverSideFileName);
+  nOS::tOpenFailure failure;
+  const std::string name = readFirstLine(directory + kDriverSideFileName, failure);
+  if (failure.outcome == nOS::tOpenOutcome::kExhausted) {
+    return refuse("cannot be opened: the system has no descriptor left for the process", failure.path, status,
+                  kStatusTooManyOpenFiles);
+  }
   if (name.empty()) return refuse("is missing, refused or names no library", directory + kDriverSideFileName, status);
 
   const std::string path = locate(name, directory);

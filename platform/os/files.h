@@ -27,18 +27,32 @@ PLATFORM_API std::string toNativePath(std::string path);
 PLATFORM_API bool isAbsolutePath(std::u16string_view path);
 
 enum class tOpenPurpose {
-  kRead,   // an existing file, for reading
-  kShare,  // for reading and writing, made where it is missing; for locks and shared memory
+  kRead,         // an existing file, for reading
+  kReadWritten,  // an existing file that the library also writes, for reading: as kRead, and it has no second name
+  kShare,        // for reading and writing, made where it is missing; for locks and shared memory
 };
 
 enum class tOpenOutcome {
   kOpened,
   kMissing,      // nothing is there
-  kRefused,      // something is there that is not to be trusted: a link, no regular file, an owner not trusted, or a
-                 // file that others may write
+  kRefused,      // something is there that is not to be trusted; the refusal says what
   kDenied,       // the system does not let this account open it, or fails to
   kOutOfMemory,  // the system ran out of memory while opening it
+  kExhausted,    // the system has no descriptor or handle left to give: the process, or the machine, has too many open
 };
+
+// Why something that is there is not trusted.
+enum class tRefusal {
+  kNone,
+  kLink,            // a symbolic link; on Windows, a reparse point
+  kWrongKind,       // a FIFO, a device or a folder in a file's place, or a file in a folder's
+  kUntrustedOwner,  // neither this account's, root's, the platform directory owner's nor of its group
+  kOpenToOthers,    // accounts outside the group may write the file, or open the folder
+  kSecondName,      // a file that the library writes or locks has another name too, a hard link
+};
+
+// The reason in words, for a log: "it is a link", and so on.
+PLATFORM_API const char* describe(tRefusal refusal);
 
 // The system's handle of an open file: a descriptor on POSIX, a HANDLE on Windows. Closes it.
 class PLATFORM_API tFileHandle {
@@ -62,20 +76,37 @@ class PLATFORM_API tFileHandle {
 struct tOpenedFile {
   tFileHandle handle;  // there only for kOpened
   tOpenOutcome outcome;
+  tRefusal refusal = tRefusal::kNone;  // what was refused, for kRefused
+};
+
+// Why a file or folder is not open, and which it is, for a failure to name.
+struct tOpenFailure {
+  tOpenOutcome outcome = tOpenOutcome::kOpened;
+  tRefusal refusal = tRefusal::kNone;
+  std::string path;  // as the system spells it
 };
 
 // Never waits, not even for a FIFO. A new file is 0660, whatever the umask, with the group of its folder.
 PLATFORM_API tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose);
 
-// Makes the folder that holds the locks and the shared memory where it is missing: 2770, with the group of the folder
-// above. kRefused for a folder that is a link, or that another account owns, or that others may enter; kDenied for
-// one that is closed to this account; kOpened when it is fit for use. On Windows only a link is refused: there the
-// folder's access list decides.
-PLATFORM_API tOpenOutcome makeSharedFolder(const std::string& path);
+// Makes the folder that holds the locks and the shared memory where it is missing, 2770 with the group of the folder
+// above, and opens it as itself, for openOwnFileIn. Refused: a folder that is a link or no folder, that an account
+// not trusted owns, or that others may enter, whether or not this account may open it. kDenied for one that is closed
+// to this account and otherwise sound. On Windows the folder's access list decides, and only a reparse point or a
+// file is refused.
+PLATFORM_API tOpenedFile openSharedFolder(const std::string& path);
 
-// Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened. Throws std::bad_alloc where that
-// gives kOutOfMemory, so that a caller need not take running out of memory for a file that cannot be read.
-PLATFORM_API tFile openForReading(const std::string& path, tOpenOutcome* outcome = nullptr);
+inline tOpenOutcome makeSharedFolder(const std::string& path) { return openSharedFolder(path).outcome; }
+
+// As openOwnFile, for the file of that name in a folder that openSharedFolder opened: it is looked for in that folder
+// whatever takes the folder's place afterwards. The name is a plain one, with no separator.
+PLATFORM_API tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tOpenPurpose purpose);
+
+// Opens a file for reading bytes, as openOwnFile does; null unless that gives kOpened, and the failure, if asked for,
+// says why. Throws std::bad_alloc where that gives kOutOfMemory, so that a caller need not take running out of memory
+// for a file that cannot be read.
+PLATFORM_API tFile openForReading(const std::string& path, tOpenFailure* failure = nullptr,
+                                  tOpenPurpose purpose = tOpenPurpose::kRead);
 
 // As std::fseek and std::ftell, with 64 bits on every system: false and -1 on a failure.
 PLATFORM_API bool seek(std::FILE* file, i64 offset, int origin);
@@ -84,10 +115,11 @@ PLATFORM_API i64 tell(std::FILE* file);
 // Whether anything is there, readable or not.
 PLATFORM_API bool pathExists(const std::string& path);
 
-// Null for a file that cannot be read; the outcome, if asked for, says why. Throws std::bad_alloc as openForReading
+// Null for a file that cannot be read; the failure, if asked for, says why. Throws std::bad_alloc as openForReading
 // does.
-inline std::optional<std::string> readWholeFile(const std::string& path, tOpenOutcome* outcome = nullptr) {
-  const tFile file = openForReading(path, outcome);
+inline std::optional<std::string> readWholeFile(const std::string& path, tOpenFailure* failure = nullptr,
+                                                tOpenPurpose purpose = tOpenPurpose::kRead) {
+  const tFile file = openForReading(path, failure, purpose);
   if (!file) return std::nullopt;
   std::string bytes;
   char buffer[16384];

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/files.h"
+
 namespace nOS {
 
 // Keeps out every other process of the machine that has opened the same name in the same folder. A holder that ends,
@@ -18,7 +20,8 @@ class iNamedMutex {
   virtual void unlock() = 0;
 };
 
-// Creates the folder where it is missing. Null on a failure.
-std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name);
+// Creates the folder where it is missing. Null on a failure, which the failure, if asked for, describes.
+std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name,
+                                            tOpenFailure* failure = nullptr);
 
 }  // namespace nOS

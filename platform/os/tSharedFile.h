@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/types.h"
+#include "platform/os/files.h"
 
 namespace nOS {
 
@@ -21,14 +22,17 @@ class PLATFORM_API tSharedFile {
     kFailed,         // the system cannot say, for another reason
   };
 
-  // Creates the folder and the file where they are missing, as makeSharedFolder and openOwnFile do, and opens nothing
-  // that they refuse. The other operations need isOpen.
+  // Creates the folder and the file where they are missing, as openSharedFolder and openOwnFileIn do, and opens nothing
+  // that they refuse. The other operations need isOpen. May throw std::bad_alloc.
   tSharedFile(const std::string& folder, const std::string& name);
   tSharedFile(const tSharedFile&) = delete;
   tSharedFile& operator=(const tSharedFile&) = delete;
   ~tSharedFile();
 
   bool isOpen() const { return file != kClosed; }
+
+  // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
+  const tOpenFailure& openFailure() const { return failure; }
 
   // Only for an object that holds no lock.
   bool lock(tLockKind kind) { return takeLock(kind, true); }
@@ -82,6 +86,7 @@ class PLATFORM_API tSharedFile {
   bool takeLock(tLockKind kind, bool wait);
 
   std::intptr_t file = kClosed;
+  tOpenFailure failure;
   void* view = nullptr;
   std::uintptr_t mapping = 0;  // what ending the view takes: its size on POSIX, a handle on Windows
   tForkLink link{*this};

@@ -20,9 +20,9 @@ std::u16string expand(std::string_view value) {
 }
 
 std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view) {
-  nOS::tOpenOutcome outcome = nOS::tOpenOutcome::kMissing;
-  const std::optional<std::string> text = nOS::readWholeFile(file, &outcome);
-  if (!text && outcome == nOS::tOpenOutcome::kMissing) return std::nullopt;
+  nOS::tOpenFailure failure;
+  const std::optional<std::string> text = nOS::readWholeFile(file, &failure);
+  if (!text && failure.outcome == nOS::tOpenOutcome::kMissing) return std::nullopt;
   std::string fault = "it cannot be read, or it is a link, no regular file, or a file that another account may change";
   const nJSON::tDocument keys = text ? nJSON::parse(*text, fault) : nullptr;
   if (!keys) _kevLogEvent("relvou_platform", "registry", kEventLevelError, "", "%s: %s\n", file.c_str(), fault.c_str());

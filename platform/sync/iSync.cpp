@@ -72,7 +72,9 @@ class tMutex : public iSync {
 }  // namespace
 
 iSync* syncOpen(const iSync::tParam& parameters, tStatus2& status) {
-  const auto open = [&](const std::string& folder) { return nOS::openNamedMutex(folder, parameters.name); };
+  const auto open = [&](const std::string& folder, nOS::tOpenFailure& failure) {
+    return nOS::openNamedMutex(folder, parameters.name, &failure);
+  };
   auto named = parameters.name ? openNamedObject(status, open) : nullptr;
   return guarded(status, [&]() -> iSync* { return new tMutex(std::move(named)); });
 }

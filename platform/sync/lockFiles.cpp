@@ -2,9 +2,10 @@
 
 #include "platform/sync/namedObjects.h"
 
+// The file is handed over even when it is not open, so that openNamedObject can tell a refused or exhausted open.
 std::unique_ptr<nOS::tSharedFile> openLockFile(const std::string& name, nQVTRAK100::tStatus2& status) {
-  return openNamedObject(status, [&](const std::string& folder) {
-    auto file = std::make_unique<nOS::tSharedFile>(folder, name);
-    return file->isOpen() ? std::move(file) : nullptr;
-  });
+  auto file = openNamedObject(
+      status, [&](const std::string& folder) { return std::make_unique<nOS::tSharedFile>(folder, name); });
+  if (status.isNotFatal() && !file->isOpen()) status.setCode(kStatusNamedObjectUnavailable);
+  return status.isFatal() ? nullptr : std::move(file);
 }

@@ -11,8 +11,9 @@ using enum nOS::tSharedFile::tLockKind;
 // Every reference holds a shared lock on the file, so whoever can lock it alone has found only what earlier users left.
 // The gate keeps other openers out between that test and the new reference's own lock.
 void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size, u32 flags, tStatus2& status) {
-  const auto gate = openNamedObject(
-      status, [&](const std::string& folder) { return nOS::openNamedMutex(folder, std::string(name) + ".gate"); });
+  const auto gate = openNamedObject(status, [&](const std::string& folder, nOS::tOpenFailure& failure) {
+    return nOS::openNamedMutex(folder, std::string(name) + ".gate", &failure);
+  });
   auto opened = openNamedObject(status, [&](const std::string& folder) {
     return std::make_unique<nOS::tSharedFile>(folder, std::string(name) + ".memory");
   });

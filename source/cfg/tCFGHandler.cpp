@@ -9,6 +9,7 @@ namespace {
 
 constexpr tReportingUnit kUnit{R"(cfg\tCFGHandler)"};
 constexpr tFailure kCannotOpen{kStatusBadConfigurationFile, kUnit, 69};
+constexpr tFailure kTooManyOpenFiles{kStatusTooManyOpenFiles, kUnit, __LINE__};
 constexpr tFailure kWrongMarker{kStatusBadConfigurationFile, kUnit, 88};
 constexpr tFailure kNoVersion{kStatusBadConfigurationFile, kUnit, 97};
 constexpr tFailure kWrongSecondVersion{kStatusBadConfigurationFile, kUnit, 113};
@@ -26,8 +27,13 @@ constexpr u32 markerOf(u32 word) { return word >> 16; }
 constexpr u32 versionOf(u32 word) { return word & 0xFFFFF; }
 constexpr bool isKnownWord8(u32 word) { return word == 256 || word == 512 || word == 768; }
 
-nOS::tFile openFile(const tName& path, tStatus2& status) {
-  return status.isFatal() ? nullptr : nOS::openForReading(nQVTQXS100::toUTF8(path));
+// Null, with the failure recorded, when the file cannot be opened.
+nOS::tFile openFile(const tName& path, const tFailure& otherwise, tStatus2& status) {
+  if (status.isFatal()) return nullptr;
+  nOS::tOpenFailure failure;
+  nOS::tFile file = nOS::openForReading(nQVTQXS100::toUTF8(path), &failure);
+  if (!file) (failure.outcome == nOS::tOpenOutcome::kExhausted ? kTooManyOpenFiles : otherwise).record(status);
+  return file;
 }
 
 tCFGHandler::tHeader readHeader(std::FILE* file, tStatus2& status) {
@@ -67,8 +73,8 @@ void tCFGHandler::load(const tName& newPath, tStatus2& status) {
   guarded(status, [&] {
     header.reset();
     path = newPath;
-    const nOS::tFile file = openFile(path, status);
-    if (!file) return kCannotOpen.record(status);
+    const nOS::tFile file = openFile(path, kCannotOpen, status);
+    if (!file) return;
     const tHeader read = readHeader(file.get(), status);
     if (status.isNotFatal()) header = read;
   });
@@ -77,8 +83,9 @@ void tCFGHandler::load(const tName& newPath, tStatus2& status) {
 void tCFGHandler::readPayload(std::vector<u8>& payload, tStatus2& status) const {
   guarded(status, [&] {
     if (!header) return kReadBeforeLoad.record(status);
-    const nOS::tFile file = openFile(path, status);
-    if (!file || !seekPayload(file.get(), *header)) return kPayloadCutShort.record(status);
+    const nOS::tFile file = openFile(path, kPayloadCutShort, status);
+    if (!file) return;
+    if (!seekPayload(file.get(), *header)) return kPayloadCutShort.record(status);
     payload.resize(header->payloadLength);
     if (!payload.empty() && std::fread(payload.data(), payload.size(), 1, file.get()) != 1) {
       kPayloadCutShort.record(status);

@@ -19,6 +19,7 @@ enum tIniResult : i32 {
   kIniWrongEncoding = -3,  // UTF-16 or UTF-32
   kIniOutOfMemory = -12,
   kIniNoSuchFile = -22,
+  kIniTooManyOpenFiles = -24,  // the system has no descriptor or handle left for the process
   kIniCannotOpen = -5001,
   kIniReadFailed = -5002,
   kIniNotANumber = -5021,

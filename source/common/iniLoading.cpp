@@ -218,9 +218,13 @@ i32 iniLoadStream(tIniFile& file, std::FILE* stream) {
 i32 iniLoadFile(tIniFile& file, const char* path) {
   if (!path) return kIniNoSuchFile;
   try {
-    nOS::tOpenOutcome outcome = nOS::tOpenOutcome::kMissing;
-    if (const nOS::tFile stream = nOS::openForReading(path, &outcome)) return iniLoadStream(file, stream.get());
-    return outcome == nOS::tOpenOutcome::kMissing ? kIniNoSuchFile : kIniCannotOpen;
+    nOS::tOpenFailure failure;
+    if (const nOS::tFile stream = nOS::openForReading(path, &failure)) return iniLoadStream(file, stream.get());
+    switch (failure.outcome) {
+      case nOS::tOpenOutcome::kMissing: return kIniNoSuchFile;
+      case nOS::tOpenOutcome::kExhausted: return kIniTooManyOpenFiles;
+      default: return kIniCannotOpen;
+    }
   } catch (const std::bad_alloc&) {
     return kIniOutOfMemory;
   }

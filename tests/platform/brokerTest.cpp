@@ -8,6 +8,7 @@
 #include "platform/os/modules.h"
 #include "platform/store/tHOLConfiguration.h"
 #include "support/allocations.h"
+#include "support/machine.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
 #include "support/tRecordingSink.h"
@@ -261,6 +262,25 @@ TEST_F(Broker, TheLibraryUnloadsOnceItsHostAndTheDriversHaveLetGo) {
     hostFirst ? tDriverBroker::stopAllDrivers(status) : library.reset();
     EXPECT_FALSE(isLibraryLoaded());
   }
+}
+
+// The store is read first, and only the driver side's file is opened out of descriptors.
+CHILD_ROLE(reachesTheDriverSideOutOfDescriptors) {
+  send(kBare, 2);
+  if (!takeEveryDescriptor()) return 2;
+  const i32 exhausted = send(kLoaded, 2).getCode();
+  giveBackSomeDescriptors();
+  std::printf("%d %d\n", exhausted, send(kLoaded, 2).getCode());
+  return 0;
+}
+
+TEST_F(Broker, AProcessOutOfDescriptorsIsToldSoAndReachesTheDriverSideOnceItHasThem) {
+  nameDriverSide(RELVOU_LIBRARY_PATH);
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
+  tChildProcess child("reachesTheDriverSideOutOfDescriptors");
+  const std::string codes = child.readLine();
+  ASSERT_NE(child.wait(), 2) << "the child could not be left without descriptors";
+  EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + ' ' + std::to_string(kStatusUnknownClass));
 }
 
 CHILD_ROLE(exitWithRunningDrivers) {

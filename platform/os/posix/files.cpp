@@ -30,13 +30,14 @@ class tTrust {
     }
   }
 
-  bool covers(const struct stat& information) const {
+  tRefusal judge(const struct stat& information) const {
     const uid_t owner = information.st_uid;
     const bool isOwnerTrusted = owner == geteuid() || owner == 0 || (directoryOwner && owner == *directoryOwner);
     const bool isGroupTrusted = directoryGroup && information.st_gid == *directoryGroup;
-    if ((information.st_mode & S_IWOTH) != 0) return false;
-    if ((information.st_mode & S_IWGRP) != 0 && !isGroupTrusted) return false;
-    return isOwnerTrusted || isGroupTrusted;
+    if (!isOwnerTrusted && !isGroupTrusted) return tRefusal::kUntrustedOwner;
+    const bool isOpenToOthers =
+        (information.st_mode & S_IWOTH) != 0 || ((information.st_mode & S_IWGRP) != 0 && !isGroupTrusted);
+    return isOpenToOthers ? tRefusal::kOpenToOthers : tRefusal::kNone;
   }
 
  private:
@@ -49,10 +50,19 @@ tOpenOutcome outcomeOf(int error) {
     case ENOENT:
     case ENOTDIR: return tOpenOutcome::kMissing;
     case ENOMEM: return tOpenOutcome::kOutOfMemory;
+    case EMFILE:
+    case ENFILE: return tOpenOutcome::kExhausted;
     case ELOOP: return tOpenOutcome::kRefused;  // a link, which O_NOFOLLOW does not open
     default: return tOpenOutcome::kDenied;
   }
 }
+
+tOpenedFile failed(int error) {
+  const tOpenOutcome outcome = outcomeOf(error);
+  return {tFileHandle(), outcome, outcome == tOpenOutcome::kRefused ? tRefusal::kLink : tRefusal::kNone};
+}
+
+tOpenedFile refused(tRefusal refusal) { return {tFileHandle(), tOpenOutcome::kRefused, refusal}; }
 
 std::string folderOf(const std::string& path) {
   const std::size_t end = path.find_last_of('/');
@@ -71,31 +81,52 @@ void giveGroupOfFolder(int descriptor, const std::string& folder) {
 }
 
 // Waiting is for reading the file, not for opening it: a FIFO would block the open until somebody writes to it.
-tOpenedFile admit(int descriptor) {
-  if (descriptor < 0) return {tFileHandle(), outcomeOf(errno)};
+// A file that the library writes has one name, so that writing it changes no file elsewhere.
+tOpenedFile admit(int descriptor, tOpenPurpose purpose) {
+  if (descriptor < 0) return failed(errno);
   tFileHandle handle(descriptor);
   struct stat information;
-  if (fstat(descriptor, &information) != 0) return {tFileHandle(), outcomeOf(errno)};
-  if (!S_ISREG(information.st_mode) || !tTrust().covers(information)) return {tFileHandle(), tOpenOutcome::kRefused};
+  if (fstat(descriptor, &information) != 0) return failed(errno);
+  if (!S_ISREG(information.st_mode)) return refused(tRefusal::kWrongKind);
+  if (const tRefusal refusal = tTrust().judge(information); refusal != tRefusal::kNone) return refused(refusal);
+  if (purpose != tOpenPurpose::kRead && information.st_nlink != 1) return refused(tRefusal::kSecondName);
   const int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {tFileHandle(), outcomeOf(errno)};
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(errno);
   return {std::move(handle), tOpenOutcome::kOpened};
 }
 
 // Made with the exclusive flag, so that nothing stands in for the new file, and given its mode on the descriptor,
-// whatever the umask.
-tOpenedFile openShared(const std::string& path) {
+// whatever the umask. The name is one of the folder, or a path where the folder is AT_FDCWD.
+tOpenedFile openShared(int folder, const std::string& name) {
   for (;;) {
-    const int existing = open(path.c_str(), O_RDWR | O_NONBLOCK | kCommonFlags);
-    if (existing >= 0 || errno != ENOENT) return admit(existing);
-    const int created = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CREAT | O_EXCL | kCommonFlags, kNewFileMode);
+    const int existing = openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | kCommonFlags);
+    if (existing >= 0 || errno != ENOENT) return admit(existing, tOpenPurpose::kShare);
+    const int created =
+        openat(folder, name.c_str(), O_RDWR | O_NONBLOCK | O_CREAT | O_EXCL | kCommonFlags, kNewFileMode);
     if (created < 0 && errno == EEXIST) continue;  // another process was quicker
     if (created >= 0) {
-      giveGroupOfFolder(created, folderOf(path));
+      struct stat information;
+      if (folder == AT_FDCWD) {
+        giveGroupOfFolder(created, folderOf(name));
+      } else if (fstat(folder, &information) == 0) {
+        giveGroup(created, information.st_gid);
+      }
       fchmod(created, kNewFileMode);
     }
-    return admit(created);
+    return admit(created, tOpenPurpose::kShare);
   }
+}
+
+tOpenedFile openAt(int folder, const std::string& name, tOpenPurpose purpose) {
+  if (purpose == tOpenPurpose::kShare) return openShared(folder, name);
+  return admit(openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | kCommonFlags), purpose);
+}
+
+// A folder of the library's is closed to others, and trusted as its files are.
+tRefusal judgeFolder(const struct stat& information) {
+  if (!S_ISDIR(information.st_mode)) return S_ISLNK(information.st_mode) ? tRefusal::kLink : tRefusal::kWrongKind;
+  if (const tRefusal refusal = tTrust().judge(information); refusal != tRefusal::kNone) return refusal;
+  return (information.st_mode & S_IRWXO) != 0 ? tRefusal::kOpenToOthers : tRefusal::kNone;
 }
 
 bool writeAll(int descriptor, std::string_view bytes) {
@@ -129,32 +160,56 @@ std::string toNativePath(std::string path) {
 
 bool isAbsolutePath(std::u16string_view path) { return path.starts_with(u'/') || path.starts_with(u'\\'); }
 
-tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
-  const std::string native = toNativePath(path);
-  if (purpose == tOpenPurpose::kShare) return openShared(native);
-  return admit(open(native.c_str(), O_RDONLY | O_NONBLOCK | kCommonFlags));
+const char* describe(tRefusal refusal) {
+  switch (refusal) {
+    case tRefusal::kNone: break;
+    case tRefusal::kLink: return "it is a link";
+    case tRefusal::kWrongKind: return "it is not of the kind expected: a FIFO, a device, or a folder for a file";
+    case tRefusal::kUntrustedOwner: return "an account that is not trusted owns it";
+    case tRefusal::kOpenToOthers: return "it is open to accounts outside the group";
+    case tRefusal::kSecondName: return "it has a second name, a hard link";
+  }
+  return "it is not trusted";
 }
 
-tOpenOutcome makeSharedFolder(const std::string& path) {
+tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
+  return openAt(AT_FDCWD, toNativePath(path), purpose);
+}
+
+// A name with a separator would lead through other folders, and their links.
+tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tOpenPurpose purpose) {
+  if (name.empty() || name.find('/') != std::string::npos) return refused(tRefusal::kWrongKind);
+  return openAt(static_cast<int>(folder.get()), name, purpose);
+}
+
+// The folder is checked on its descriptor, and its files are opened through that: a link swapped in for it afterwards
+// leads nowhere. A folder that this account may not open is looked at all the same, so that one that nobody should
+// trust is refused rather than merely closed.
+tOpenedFile openSharedFolder(const std::string& path) {
   const std::string native = toNativePath(path);
   const bool isNew = mkdir(native.c_str(), 0700) == 0;
-  if (!isNew && errno != EEXIST) return outcomeOf(errno);
-  // Something is there by now, so that "no folder" means a link or a file in the folder's place.
-  const tFileHandle folder(open(native.c_str(), O_RDONLY | O_DIRECTORY | kCommonFlags));
-  if (!folder) return errno == ENOTDIR || errno == ELOOP ? tOpenOutcome::kRefused : outcomeOf(errno);
+  if (!isNew && errno != EEXIST) return failed(errno);
+  tFileHandle folder(open(native.c_str(), O_RDONLY | O_DIRECTORY | kCommonFlags));
+  struct stat information;
+  if (!folder) {
+    const int error = errno;
+    const bool isRefusable = error == ENOTDIR || error == ELOOP || error == EACCES;
+    if (!isRefusable || lstat(native.c_str(), &information) != 0) return failed(error);
+    const tRefusal refusal = judgeFolder(information);
+    return refusal != tRefusal::kNone ? refused(refusal) : failed(error);
+  }
   const int descriptor = static_cast<int>(folder.get());
   if (isNew) {
     giveGroupOfFolder(descriptor, folderOf(native));
     fchmod(descriptor, kSharedFolderMode);
   }
-  struct stat information;
-  if (fstat(descriptor, &information) != 0) return outcomeOf(errno);
-  const bool isClosedToOthers = (information.st_mode & S_IRWXO) == 0;
-  return isClosedToOthers && tTrust().covers(information) ? tOpenOutcome::kOpened : tOpenOutcome::kRefused;
+  if (fstat(descriptor, &information) != 0) return failed(errno);
+  if (const tRefusal refusal = judgeFolder(information); refusal != tRefusal::kNone) return refused(refusal);
+  return {std::move(folder), tOpenOutcome::kOpened};
 }
 
-tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
-  tOpenedFile opened = openOwnFile(path, tOpenPurpose::kRead);
+tFile openForReading(const std::string& path, tOpenFailure* failure, tOpenPurpose purpose) {
+  tOpenedFile opened = openOwnFile(path, purpose);
   tFile file;
   if (opened.handle) {
     file.reset(fdopen(static_cast<int>(opened.handle.get()), "rb"));
@@ -165,7 +220,7 @@ tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
     }
   }
   if (opened.outcome == tOpenOutcome::kOutOfMemory) throw std::bad_alloc();
-  if (outcome) *outcome = opened.outcome;
+  if (failure) *failure = {opened.outcome, opened.refusal, toNativePath(path)};
   return file;
 }
 

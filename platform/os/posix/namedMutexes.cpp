@@ -10,7 +10,7 @@ class tFileMutex : public iNamedMutex {
  public:
   tFileMutex(const std::string& folder, const std::string& name) : file(folder, name + ".mutex") {}
 
-  bool isOpen() const { return file.isOpen(); }
+  const tSharedFile& getFile() const { return file; }
   bool lock() override { return file.lock(tSharedFile::tLockKind::kExclusive); }
   bool tryLock() override { return file.tryLock(tSharedFile::tLockKind::kExclusive); }
   void unlock() override { file.unlock(); }
@@ -21,10 +21,11 @@ class tFileMutex : public iNamedMutex {
 
 }  // namespace
 
-std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name) {
+std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name, tOpenFailure* failure) {
   auto mutex = std::make_unique<tFileMutex>(folder, name);
-  if (!mutex->isOpen()) return nullptr;
-  return mutex;
+  if (mutex->getFile().isOpen()) return mutex;
+  if (failure) *failure = mutex->getFile().openFailure();
+  return nullptr;
 }
 
 }  // namespace nOS

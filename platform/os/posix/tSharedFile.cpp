@@ -14,9 +14,33 @@
 
 namespace nOS {
 
+// A child shares the open file descriptions of its parent, and an flock lock belongs to the description: a child that
+// kept them would keep a killed parent's locks held, and would take the parent's own locks for its own. Closing the
+// child's descriptors lets go of the description without unlocking it. The list's mutex keeps fork out while the list
+// or a descriptor in it changes, so that the child closes every descriptor of its files, and only those.
+namespace {
+
+pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
+
+class tOpenFilesLock {
+ public:
+  tOpenFilesLock() { pthread_mutex_lock(&openFiles); }
+  tOpenFilesLock(const tOpenFilesLock&) = delete;
+  tOpenFilesLock& operator=(const tOpenFilesLock&) = delete;
+  ~tOpenFilesLock() { pthread_mutex_unlock(&openFiles); }
+};
+
+}  // namespace
+
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  if (makeSharedFolder(folder) != tOpenOutcome::kOpened) return;
-  file = openOwnFile(folder + '/' + name, tOpenPurpose::kShare).handle.release();
+  const tOpenedFile opened = openSharedFolder(folder);
+  failure = {opened.outcome, opened.refusal, toNativePath(folder)};
+  if (!opened.handle) return;
+  std::string path = toNativePath(folder + '/' + name);
+  const tOpenFilesLock held;
+  tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
+  failure = {own.outcome, own.refusal, std::move(path)};
+  file = own.handle.release();
 }
 
 tSharedFile::~tSharedFile() {
@@ -24,39 +48,26 @@ tSharedFile::~tSharedFile() {
   link.closeFile();
 }
 
-// A child shares the open file descriptions of its parent, and an flock lock belongs to the description: a child that
-// kept them would keep a killed parent's locks held, and would take the parent's own locks for its own. Closing the
-// child's descriptors lets go of the description without unlocking it. The list's mutex keeps fork out while the list
-// or a descriptor in it changes, so that the child closes only descriptors of its files.
-namespace {
-
-pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
-
-}  // namespace
-
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {
   static const int registered =
       pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
   static_cast<void>(registered);
-  pthread_mutex_lock(&openFiles);
+  const tOpenFilesLock held;
   next = std::exchange(first, this);
   if (next) next->previous = this;
-  pthread_mutex_unlock(&openFiles);
 }
 
 tSharedFile::tForkLink::~tForkLink() {
-  pthread_mutex_lock(&openFiles);
+  const tOpenFilesLock held;
   (previous ? previous->next : first) = next;
   if (next) next->previous = previous;
-  pthread_mutex_unlock(&openFiles);
 }
 
 void tSharedFile::tForkLink::closeFile() noexcept {
-  pthread_mutex_lock(&openFiles);
+  const tOpenFilesLock held;
   if (owner.isOpen()) close(static_cast<int>(std::exchange(owner.file, kClosed)));
-  pthread_mutex_unlock(&openFiles);
 }
 
 // In the child, which has only the thread that forked, and the list's mutex held by it.

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// These need the above.
+#include <winternl.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <new>
 
 #include "platform/os/windows/kernelObjects.h"
@@ -21,29 +24,27 @@ constexpr DWORD kShareWithAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_
 constexpr int kAttempts = 50;
 constexpr DWORD kPauseInMilliseconds = 10;
 
-tOpenOutcome outcomeOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return tOpenOutcome::kMissing;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return tOpenOutcome::kOutOfMemory;
-    case ERROR_CANT_ACCESS_FILE: return tOpenOutcome::kRefused;  // a reparse point that cannot be opened as itself
-    default: return tOpenOutcome::kDenied;
-  }
-}
-
-constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+tOpenedFile refused(tRefusal refusal) { return {tFileHandle(), tOpenOutcome::kRefused, refusal}; }
 
 // Opened as itself, a reparse point is never followed; it is refused here, as is all that is not a file on a disk:
-// a folder, a pipe, a device.
-tOpenedFile admit(HANDLE file) {
-  if (file == INVALID_HANDLE_VALUE) return {tFileHandle(), outcomeOf(GetLastError())};
-  tFileHandle handle(reinterpret_cast<std::intptr_t>(file));
-  BY_HANDLE_FILE_INFORMATION information;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
-      (information.dwFileAttributes & kNoFile) != 0) {
-    return {tFileHandle(), tOpenOutcome::kRefused};
+// a folder, a pipe, a device. A file that the library writes has one name, so that writing it changes no other.
+tOpenedFile admit(HANDLE file, tOpenPurpose purpose) {
+  if (file == INVALID_HANDLE_VALUE) {
+    const tOpenOutcome outcome = openOutcomeOf(GetLastError());
+    return {tFileHandle(), outcome, outcome == tOpenOutcome::kRefused ? tRefusal::kLink : tRefusal::kNone};
   }
+  tFileHandle handle(reinterpret_cast<std::intptr_t>(file));
+  // Neither of these asks for the file's path, which Wine cannot give for a file of a folder that has moved.
+  FILE_BASIC_INFO basic;
+  FILE_STANDARD_INFO standard;
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) {
+    return refused(tRefusal::kWrongKind);
+  }
+  const DWORD attributes = basic.FileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return refused(tRefusal::kLink);
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return refused(tRefusal::kWrongKind);
+  if (purpose != tOpenPurpose::kRead && standard.NumberOfLinks != 1) return refused(tRefusal::kSecondName);
   return {std::move(handle), tOpenOutcome::kOpened};
 }
 
@@ -105,45 +106,88 @@ bool isAbsolutePath(std::u16string_view path) {
   return hasDrive || (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]));
 }
 
+const char* describe(tRefusal refusal) {
+  switch (refusal) {
+    case tRefusal::kNone: break;
+    case tRefusal::kLink: return "it is a reparse point";
+    case tRefusal::kWrongKind: return "it is not of the kind expected: a pipe, a device, or a folder for a file";
+    case tRefusal::kUntrustedOwner: return "an account that is not trusted owns it";
+    case tRefusal::kOpenToOthers: return "it is open to accounts outside the group";
+    case tRefusal::kSecondName: return "it has a second name, a hard link";
+  }
+  return "it is not trusted";
+}
+
 tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
   const bool isShared = purpose == tOpenPurpose::kShare;
   return admit(CreateFileW(toWidePath(path).c_str(), GENERIC_READ | (isShared ? GENERIC_WRITE : 0), kShareWithAll,
                            nullptr, isShared ? OPEN_ALWAYS : OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
+               purpose);
 }
 
-tOpenOutcome makeSharedFolder(const std::string& path) {
+// By its name in the folder that the handle holds, so that whatever takes the folder's path afterwards is not used.
+// The options are those that CreateFileW gives a plain file, with the reparse point opened as itself.
+tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tOpenPurpose purpose) {
+  std::wstring wide = toWide(name);
+  constexpr std::size_t kLongestName = 32767;
+  if (wide.empty() || wide.size() > kLongestName || wide.find_first_of(L"\\/") != std::wstring::npos) {
+    return refused(tRefusal::kWrongKind);
+  }
+  const USHORT bytes = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+  UNICODE_STRING objectName{bytes, bytes, wide.data()};
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, reinterpret_cast<HANDLE>(folder.get()),
+                             nullptr);
+  const bool isShared = purpose == tOpenPurpose::kShare;
+  const ACCESS_MASK access = GENERIC_READ | (isShared ? GENERIC_WRITE : 0) | SYNCHRONIZE | FILE_READ_ATTRIBUTES;
+  constexpr ULONG kOptions = FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  IO_STATUS_BLOCK progress{};
+  const NTSTATUS result = NtCreateFile(&file, access, &attributes, &progress, nullptr, FILE_ATTRIBUTE_NORMAL,
+                                       kShareWithAll, isShared ? FILE_OPEN_IF : FILE_OPEN, kOptions, nullptr, 0);
+  if (result < 0) {
+    SetLastError(RtlNtStatusToDosError(result));
+    file = INVALID_HANDLE_VALUE;
+  }
+  return admit(file, purpose);
+}
+
+// Held open for opening its files by name, and refused if it is a reparse point or a file.
+tOpenedFile openSharedFolder(const std::string& path) {
   const std::wstring native = toWidePath(path);
   if (!CreateDirectoryW(native.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    return outcomeOf(GetLastError());
+    return {tFileHandle(), openOutcomeOf(GetLastError())};
   }
-  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES, kShareWithAll, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  const tHandle folder(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareWithAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return {tFileHandle(), openOutcomeOf(GetLastError())};
+  tFileHandle folder(reinterpret_cast<std::intptr_t>(opened));
   BY_HANDLE_FILE_INFORMATION information;
-  if (!folder) return outcomeOf(GetLastError());
-  if (!GetFileInformationByHandle(folder.get(), &information)) return tOpenOutcome::kDenied;
+  if (!GetFileInformationByHandle(opened, &information)) return {tFileHandle(), tOpenOutcome::kDenied};
   const DWORD attributes = information.dwFileAttributes;
-  const bool isFolder =
-      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-  return isFolder ? tOpenOutcome::kOpened : tOpenOutcome::kRefused;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return refused(tRefusal::kLink);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return refused(tRefusal::kWrongKind);
+  return {std::move(folder), tOpenOutcome::kOpened};
 }
 
-tFile openForReading(const std::string& path, tOpenOutcome* outcome) {
-  tOpenedFile opened = openOwnFile(path, tOpenPurpose::kRead);
+tFile openForReading(const std::string& path, tOpenFailure* failure, tOpenPurpose purpose) {
+  tOpenedFile opened = openOwnFile(path, purpose);
   tFile file;
   if (opened.handle) {
-    // From here on the C run time owns the handle, and closes it with the descriptor.
+    // From here on the C run time owns the handle, and closes it with the descriptor. Its tables of descriptors and
+    // streams are of a fixed size, and running out of them is not running out of memory.
     const int descriptor = _open_osfhandle(opened.handle.get(), _O_RDONLY | _O_BINARY);
     if (descriptor >= 0) opened.handle.release();
     file.reset(descriptor >= 0 ? _fdopen(descriptor, "rb") : nullptr);
     if (!file) {
+      const bool isTableFull = errno == EMFILE || errno == ENFILE;
+      opened.outcome = isTableFull ? tOpenOutcome::kExhausted : tOpenOutcome::kOutOfMemory;
       if (descriptor >= 0) _close(descriptor);
-      opened.outcome = tOpenOutcome::kOutOfMemory;
     }
   }
   if (opened.outcome == tOpenOutcome::kOutOfMemory) throw std::bad_alloc();
-  if (outcome) *outcome = opened.outcome;
+  if (failure) *failure = {opened.outcome, opened.refusal, toNativePath(path)};
   return file;
 }
 

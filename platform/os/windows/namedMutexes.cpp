@@ -2,6 +2,7 @@
 
 #include "platform/os/files.h"
 #include "platform/os/windows/kernelObjects.h"
+#include "platform/os/windows/lastError.h"
 #include "platform/os/windows/widePaths.h"
 
 namespace nOS {
@@ -34,25 +35,27 @@ class tKernelMutex : public iNamedMutex {
   bool held = false;
 };
 
-tHandle openFolder(const std::string& path) {
-  if (makeSharedFolder(path) != tOpenOutcome::kOpened) return nullptr;
-  const HANDLE folder = CreateFileW(toWidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  return tHandle(folder == INVALID_HANDLE_VALUE ? nullptr : folder);
-}
-
 }  // namespace
 
-std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name) {
-  const tHandle scope = openFolder(folder);
-  if (!scope) return nullptr;
+std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std::string& name, tOpenFailure* failure) {
+  tOpenFailure own;
+  tOpenFailure& why = failure ? *failure : own;
+  const tOpenedFile scope = openSharedFolder(folder);
+  if (!scope.handle) {
+    why = {scope.outcome, scope.refusal, toNativePath(folder)};
+    return nullptr;
+  }
   // Waiting and releasing is all that anyone does with it.
   constexpr DWORD kRights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
-  tHandle mutex = createNamedObject("Global", scope.get(), name, kRights, [](auto* attributes, const char* fullName) {
-    return CreateMutexExA(attributes, fullName, 0, kRights);
-  });
-  if (!mutex) return nullptr;
+  tHandle mutex = createNamedObject(
+      "Global", reinterpret_cast<HANDLE>(scope.handle.get()), name, kRights,
+      [](auto* attributes, const char* fullName) { return CreateMutexExA(attributes, fullName, 0, kRights); });
+  if (!mutex) {
+    const tOpenOutcome outcome = openOutcomeOf(GetLastError());
+    const bool isShortOfSomething = outcome == tOpenOutcome::kExhausted || outcome == tOpenOutcome::kOutOfMemory;
+    why = {isShortOfSomething ? outcome : tOpenOutcome::kDenied, tRefusal::kNone, toNativePath(folder)};
+    return nullptr;
+  }
   return std::make_unique<tKernelMutex>(std::move(mutex));
 }
 

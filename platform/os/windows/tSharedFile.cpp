@@ -20,8 +20,12 @@ OVERLAPPED lockedByte() {
 }  // namespace
 
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  if (makeSharedFolder(folder) != tOpenOutcome::kOpened) return;
-  file = openOwnFile(folder + '\\' + name, tOpenPurpose::kShare).handle.release();
+  const tOpenedFile opened = openSharedFolder(folder);
+  failure = {opened.outcome, opened.refusal, toNativePath(folder)};
+  if (!opened.handle) return;
+  tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
+  failure = {own.outcome, own.refusal, toNativePath(folder + '\\' + name)};
+  file = own.handle.release();
 }
 
 // Closing alone may leave the lock in place for a while.

@@ -19,12 +19,24 @@ using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
 
 constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
+constexpr char kHowToRemakeRun[] =
+    "; remove it, while no process uses the platform directory, and the next process makes it anew";
 
-const char* describeUnread(tOpenOutcome outcome) {
-  switch (outcome) {
+// Where a file or folder that the store needs cannot be opened: what the system ran out of, or something that is not
+// to be trusted, or else the caller's own code. A file of run/ that is refused makes the folder unsafe, whatever was
+// refused; the store itself, where it has a second name, since a save would then change the file of that name too.
+i32 codeOfUnopened(const nOS::tOpenFailure& failure, bool isOfRun, i32 otherwise) {
+  if (failure.outcome == tOpenOutcome::kExhausted) return kStatusTooManyOpenFiles;
+  const bool isUnsafe = isOfRun || failure.refusal == nOS::tRefusal::kSecondName;
+  return failure.outcome == tOpenOutcome::kRefused && isUnsafe ? kStatusUnsafePlatformDirectory : otherwise;
+}
+
+std::string describeUnopened(const nOS::tOpenFailure& failure, const char* otherwise) {
+  switch (failure.outcome) {
     case tOpenOutcome::kMissing: return "it is missing";
-    case tOpenOutcome::kRefused: return "it is a link, no regular file, or a file that another account may change";
-    default: return "it cannot be read";
+    case tOpenOutcome::kRefused: return describe(failure.refusal);
+    case tOpenOutcome::kExhausted: return "it cannot be opened: the system has no descriptor left for the process";
+    default: return otherwise;
   }
 }
 
@@ -76,14 +88,15 @@ class tStoreFile {
   void lockOutWriters(tStatus2& status) {
     if (writerDepth == 0) {
       if (!getContent(false, status)) return;
-      if (nOS::makeSharedFolder(getPath("run")) == tOpenOutcome::kRefused) {
-        return fail(kStatusUnsafePlatformDirectory, "run/ is open to other accounts, or an untrusted account owns it",
-                    status);
+      const std::string run = getPath("run");
+      if (const nOS::tOpenedFile folder = nOS::openSharedFolder(run); folder.outcome == tOpenOutcome::kRefused) {
+        const std::string fault = describe(folder.refusal) + std::string(kHowToRemakeRun);
+        return fail(kStatusUnsafePlatformDirectory, fault, status, nOS::toNativePath(run));
       }
-      auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.writer");
-      if (!file->isOpen() || !file->lock(tLockKind::kExclusive)) {
-        return fail(kStatusStoreNotSaved, "it cannot be locked for writing", status);
-      }
+      auto file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
+      constexpr char kCannotLock[] = "it cannot be locked for writing";
+      if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
+      if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
       writerFile = std::move(file);
     }
     ++writerDepth;
@@ -108,6 +121,9 @@ class tStoreFile {
     const std::lock_guard lock(mutex);
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
     if (swapLock) ++*sharedCount;
+    if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
+      return failToOpen(files.countFailure, "it cannot be replaced", status);
+    }
     if (!swapLock || !draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
     files.text = std::move(text);
     content = std::move(saved);
@@ -148,13 +164,16 @@ class tStoreFile {
     if (nOS::pathExists(path)) mapSharedCount();
     const u32 countBefore = seenCount;
     std::optional<std::string> text;
-    tOpenOutcome outcome = tOpenOutcome::kMissing;
+    nOS::tOpenFailure failure;
     {
       const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
       if (sharedCount) seenCount = *sharedCount;
-      text = nOS::readWholeFile(path, &outcome);
+      text = nOS::readWholeFile(path, &failure, nOS::tOpenPurpose::kReadWritten);
     }
-    if (!text) return fail(kStatusStoreMissing, describeUnread(outcome), status);
+    if (!text) {
+      const i32 code = codeOfUnopened(failure, false, kStatusStoreMissing);
+      return fail(code, describeUnopened(failure, "it cannot be read"), status);
+    }
 
     const bool isSameText = known && *text == files.text;
     std::string fault;
@@ -171,18 +190,28 @@ class tStoreFile {
   void mapSharedCount() {
     static_assert(std::atomic<u32>::is_always_lock_free);
     auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
+    files.countFailure = file->openFailure();
     sharedCount = file->isOpen() ? static_cast<std::atomic<u32>*>(file->map(sizeof *sharedCount)) : nullptr;
     files.count = sharedCount ? std::move(file) : nullptr;
   }
 
-  // A fault that lasts is logged once, however many requests meet it.
-  void fail(i32 code, const std::string& fault, tStatus2& status) {
+  // A file of run/ that cannot be opened for a save; the otherwise is the fault of one that the system denies.
+  void failToOpen(const nOS::tOpenFailure& failure, const char* otherwise, tStatus2& status) {
+    const i32 code = codeOfUnopened(failure, true, kStatusStoreNotSaved);
+    if (code == kStatusStoreNotSaved) return fail(code, otherwise, status);
+    fail(code, describeUnopened(failure, otherwise), status, failure.path);
+  }
+
+  // A fault that lasts is logged once, however many requests meet it. It is the store's, unless it names another path.
+  void fail(i32 code, const std::string& fault, tStatus2& status, const std::string& about = "") {
     const std::lock_guard lock(mutex);
     status.setCode(code);
-    if (fault == files.loggedFault) return;
-    const std::string path = files.directory.empty() ? kFileName : nOS::toNativePath(getPath(kFileName));
+    if (about + fault == files.loggedFault) return;
+    const std::string path = !about.empty()            ? about
+                             : files.directory.empty() ? kFileName
+                                                       : nOS::toNativePath(getPath(kFileName));
     _kevLogEvent("relvou_platform", "store", kEventLevelError, "", "%s: %s\n", path.c_str(), fault.c_str());
-    files.loggedFault = fault;
+    files.loggedFault = about + fault;
   }
 
   nOS::tRecursiveMutex mutex;  // guards all but the last two
@@ -192,6 +221,7 @@ class tStoreFile {
     std::string loggedFault;
     std::unique_ptr<nOS::tSharedFile> count;
     u64 incarnation = 0;
+    nOS::tOpenFailure countFailure;  // why there is no count, where there is none
   } files;
   tContentPtr content;
   u32 revision = 0;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr tFailure kNoControlProxy{kStatusCannotHandle, kDriverClientUnit, 109};
 constexpr tFailure kCannotOpenImage{kStatusCannotOpenFile, kDriverClientUnit, 1424};
+constexpr tFailure kTooManyOpenFiles{kStatusTooManyOpenFiles, kDriverClientUnit, __LINE__};
 constexpr tFailure kCannotFindImageEnd{kStatusCannotSeekFile, kDriverClientUnit, 1432};
 constexpr tFailure kBadImageSize{kStatusBadFileSize, kDriverClientUnit, 1442};
 constexpr tFailure kCannotRewindImage{kStatusCannotSeekFile, kDriverClientUnit, 1451};
@@ -26,8 +27,11 @@ constexpr u32 kFirstBootFlashSize = 524288;
 
 // May throw std::bad_alloc.
 void readImage(const std::string& path, std::vector<u8>& image, tStatus2& status) {
-  const nOS::tFile file = nOS::openForReading(path);
-  if (!file) return kCannotOpenImage.record(status);
+  nOS::tOpenFailure failure;
+  const nOS::tFile file = nOS::openForReading(path, &failure);
+  if (!file) {
+    return (failure.outcome == nOS::tOpenOutcome::kExhausted ? kTooManyOpenFiles : kCannotOpenImage).record(status);
+  }
   if (!nOS::seek(file.get(), 0, SEEK_END)) return kCannotFindImageEnd.record(status);
   const i64 size = nOS::tell(file.get());
   if (size <= 0 || size > kLargestImage) return kBadImageSize.record(status);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr tReportingUnit kUnit{R"(.\source\relvo\topology\tIniTextWrapper)"};
 constexpr tFailure kCannotLoad{kStatusCannotReadFile, kUnit, 59};
+constexpr tFailure kTooManyOpenFiles{kStatusTooManyOpenFiles, kUnit, __LINE__};
 constexpr tFailure kReaderFailed{kStatusMalformedTopologyFile, kUnit, 91};
 constexpr tFailure kStringMissing{kStatusMalformedTopologyFile, kUnit, 109};
 constexpr tFailure kNotAnInteger{kStatusMalformedTopologyFile, kUnit, 147};
@@ -48,6 +49,8 @@ tIniTextWrapper::tIniTextWrapper(const tName& path, tStatus2& status) {
 
     const i32 result = iniLoadFile(*file, nQVTQXS100::toUTF8(path).c_str());
     if (result == kIniOutOfMemory) return status.setCode(kStatusOutOfMemory);
+    if (result == kIniTooManyOpenFiles)
+      return kTooManyOpenFiles.record(tDescription().set(kUsageFilePath, path), status);
     if (result != kIniLoaded) reportOpenFailure(path, status);
   });
   if (status.isFatal()) file.reset();

@@ -1,17 +1,20 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/os/files.h"
 #include "platform/os/tSharedFile.h"
 #include "platform/sync/iSync.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/fifo.h"
+#include "support/machine.h"
 #include "support/tTemporaryDirectory.h"
 
 namespace {
@@ -19,10 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 using nOS::tOpenOutcome;
 using nOS::tOpenPurpose;
+using nOS::tRefusal;
 using nQVTRAK100::tStatus2;
+using testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
+constexpr gid_t kRackGroup = 4242;  // of the accounts that configure the rack; the system need not know it
+constexpr uid_t kStranger = 4343;
 
 mode_t modeOf(const fs::path& path) {
   struct stat information {};
@@ -41,13 +48,28 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// Runs the check as another account, the one that nobody uses, in a child process.
-bool asNobody(const std::function<bool()>& check) {
+// Runs the check in a child process, and says whether it held there.
+bool inChild(const std::function<bool()>& check) {
   const pid_t child = fork();
-  if (child == 0) _exit(setgid(kNoGroup) == 0 && setuid(kNobody) == 0 && check() ? 0 : 1);
+  if (child == 0) _exit(check() ? 0 : 1);
   int outcome = 0;
   waitpid(child, &outcome, 0);
   return WIFEXITED(outcome) && WEXITSTATUS(outcome) == 0;
+}
+
+// The same as another account, the one that nobody uses: in no group but its own, or a member of one more.
+bool asNobody(const std::function<bool()>& check, std::optional<gid_t> member = std::nullopt) {
+  return inChild([&] {
+    const bool isGrouped = (member ? setgroups(1, &*member) : setgroups(0, nullptr)) == 0;
+    return isGrouped && setgid(kNoGroup) == 0 && setuid(kNobody) == 0 && check();
+  });
+}
+
+// What opening the named mutex "Mutex" of the platform directory comes to.
+i32 openMutex() {
+  tStatus2 status;
+  syncClose(syncOpen({.name = "Mutex"}, status));
+  return status.getCode();
 }
 
 // What a hostile account could leave in the platform directory; the link points at a file of the victim's elsewhere.
@@ -118,7 +140,8 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   tStatus2 status;
   tMemBlockReferenceBase table;
   table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
-  EXPECT_EQ(status.getCode(), kStatusNamedObjectUnavailable);
+  EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory);
+  EXPECT_THAT(status.toText(), testing::HasSubstr("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   EXPECT_EQ(readFile(precious), "the victim's");
   fs::remove(at("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   status.clear();
@@ -166,6 +189,93 @@ TEST_F(OwnFiles, ARunFolderThatOthersCouldUseIsRefused) {
   EXPECT_THAT(namesIn(elsewhere.path()), testing::ElementsAre("precious"));
   fs::remove_all(run);
   EXPECT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+}
+
+// A hard link needs no right to the file where its owner makes it, whatever the system's protection of links.
+TEST_F(OwnFiles, AFileThatTheLibraryWritesOrLocksHasNoSecondName) {
+  const std::string run = at("run").string();
+  ASSERT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+  ASSERT_EQ(link(precious.c_str(), at("run/store.count").c_str()), 0);
+  const nOS::tSharedFile count(run, "store.count");
+  EXPECT_FALSE(count.isOpen());
+  EXPECT_EQ(count.openFailure().outcome, tOpenOutcome::kRefused);
+  EXPECT_EQ(count.openFailure().refusal, tRefusal::kSecondName);
+  EXPECT_EQ(count.openFailure().path, run + "/store.count");
+
+  ASSERT_EQ(link(precious.c_str(), at("run/Mutex.mutex").c_str()), 0);
+  tStatus2 status;
+  syncClose(syncOpen({.name = "Mutex"}, status));
+  EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory);
+  EXPECT_THAT(status.toText(), HasSubstr("run/Mutex.mutex"));
+
+  // What the library only reads may have other names, as an installation may give its files.
+  ASSERT_EQ(link(precious.c_str(), at("store.json").c_str()), 0);
+  EXPECT_EQ(open(at("store.json")), tOpenOutcome::kOpened);
+  EXPECT_EQ(open(at("store.json"), tOpenPurpose::kReadWritten), tOpenOutcome::kRefused);
+  EXPECT_EQ(readFile(precious), "the victim's");
+
+  fs::remove(at("run/Mutex.mutex"));
+  EXPECT_EQ(openMutex(), kStatusSuccess);
+}
+
+TEST_F(OwnFiles, TheFilesOfARunFolderLandInItWhateverTakesItsPlace) {
+  const std::string run = at("run").string();
+  const nOS::tOpenedFile folder = nOS::openSharedFolder(run);
+  ASSERT_EQ(folder.outcome, tOpenOutcome::kOpened);
+  fs::rename(run, at("moved"));
+  fs::create_directory_symlink(elsewhere.path(), run);
+
+  EXPECT_EQ(nOS::openOwnFileIn(folder.handle, "lock", tOpenPurpose::kShare).outcome, tOpenOutcome::kOpened);
+  EXPECT_TRUE(fs::exists(at("moved/lock")));
+  EXPECT_THAT(namesIn(elsewhere.path()), testing::ElementsAre("precious"));
+  const nOS::tOpenedFile swapped = nOS::openSharedFolder(run);
+  EXPECT_EQ(swapped.outcome, tOpenOutcome::kRefused);
+  EXPECT_EQ(swapped.refusal, tRefusal::kLink);
+  EXPECT_EQ(openMutex(), kStatusUnsafePlatformDirectory);
+}
+
+TEST_F(OwnFiles, AProcessOutOfDescriptorsIsToldSoAndGoesOnOnceItHasOne) {
+  const std::string file = directory.write("file", "text");
+  const std::string run = at("run").string();
+  ASSERT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
+  EXPECT_TRUE(inChild([&] {
+    const bool isTold = takeEveryDescriptor() && open(file) == tOpenOutcome::kExhausted && !nOS::readWholeFile(file) &&
+                        nOS::tSharedFile(run, "lock").openFailure().outcome == tOpenOutcome::kExhausted &&
+                        openMutex() == kStatusTooManyOpenFiles;
+    giveBackSomeDescriptors();
+    return isTold && open(file) == tOpenOutcome::kOpened && openMutex() == kStatusSuccess;
+  }));
+}
+
+// A folder closed to this account is still refused when nobody should trust it; a sound one closed to an account that
+// has left the group keeps that account out of the locks that it made while it was a member.
+TEST_F(OwnFiles, AnAccountOutsideTheGroupCanNeitherTrustNorUseTheRunFolder) {
+  if (!isRoot()) GTEST_SKIP() << "playing other accounts takes root";
+  ASSERT_EQ(chown(directory.path().c_str(), 0, kRackGroup), 0);
+  chmod(directory.path().c_str(), 02775);  // others may read the store and use the instruments
+  const std::string run = at("run").string();
+  ASSERT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+
+  EXPECT_TRUE(asNobody([] { return openMutex() == kStatusSuccess; }, kRackGroup));
+  struct stat made {};
+  ASSERT_EQ(stat((run + "/Mutex.mutex").c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, kNobody);
+  EXPECT_TRUE(asNobody([&] {
+    const bool isClosed = ::open((run + "/Mutex.mutex").c_str(), O_RDWR) < 0 && errno == EACCES;
+    return isClosed && nOS::makeSharedFolder(run) == tOpenOutcome::kDenied &&
+           openMutex() == kStatusNamedObjectUnavailable;
+  }));
+
+  ASSERT_EQ(chown(run.c_str(), kStranger, kStranger), 0);
+  chmod(run.c_str(), 02770);
+  EXPECT_TRUE(asNobody(
+      [&] {
+        const nOS::tOpenedFile opened = nOS::openSharedFolder(run);
+        return opened.outcome == tOpenOutcome::kRefused && opened.refusal == tRefusal::kUntrustedOwner &&
+               openMutex() == kStatusUnsafePlatformDirectory;
+      },
+      kRackGroup));
 }
 
 TEST_F(OwnFiles, AReplacedFileKeepsItsAccessAndNoLinkIsWritten) {

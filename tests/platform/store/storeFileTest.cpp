@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/directories/directories.h"
@@ -10,6 +11,7 @@
 #include "platform/store/tHOLConfiguration.h"
 #include "support/allocations.h"
 #include "support/fifo.h"
+#include "support/machine.h"
 #include "support/status.h"
 #include "support/tChildProcess.h"
 #include "support/tRack.h"
@@ -259,21 +261,90 @@ TEST_F(StoreFile, LinksAndFIFOsInThePlatformDirectoryAreRefused) {
 }
 
 TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
   const std::string run = (rack.path() / "run").string();
-  ASSERT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
-  std::filesystem::permissions(run, std::filesystem::perms::all);
-  if (nOS::makeSharedFolder(run) != nOS::tOpenOutcome::kRefused) GTEST_SKIP() << "the folder's access list decides";
-
-  const tRecordingSink sink;
-  for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
-    tStatus2 own;
-    const tScopedStorageSession session({}, own);
-    tStorageSessionWriterWithLock writer(session.get(), own);
-    EXPECT_EQ(own.getCode(), expected);
-    EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
-    std::filesystem::remove_all(run);
+  const struct {
+    std::function<bool()> plant;  // false where the system cannot
+    const char* logged;
+  } cases[] = {
+      {[&] {
+         EXPECT_EQ(nOS::makeSharedFolder(run), nOS::tOpenOutcome::kOpened);
+         fs::permissions(run, fs::perms::all);
+         return nOS::makeSharedFolder(run) == nOS::tOpenOutcome::kRefused;
+       },
+       "run: it is open to accounts outside the group; remove it"},
+      {[&] {
+         std::error_code error;
+         fs::create_directory_symlink(elsewhere.path(), run, error);
+         return !error;
+       },
+       "run: it is a link; remove it"},
+  };
+  for (const auto& [plant, logged] : cases) {
+    SCOPED_TRACE(logged);
+    fs::remove_all(run);
+    if (!plant()) continue;  // on Windows, the folder's access list decides, and Wine makes no links
+    const tRecordingSink sink;
+    for (const i32 expected : {kStatusUnsafePlatformDirectory, kStatusSuccess}) {
+      tStatus2 own;
+      const tScopedStorageSession session({}, own);
+      tStorageSessionWriterWithLock writer(session.get(), own);
+      EXPECT_EQ(own.getCode(), expected);
+      EXPECT_EQ(readNumber(u"Mux1", kPropertyProductNumber), 6421u);
+      fs::remove_all(run);
+    }
+    EXPECT_THAT(sink.lines, ElementsAre(HasSubstr(logged)));
   }
-  EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run/ is open to other accounts")));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+
+// A second name would let a save change the file of that name too, or a count be kept in it.
+TEST_F(StoreFile, AStoreOrACountWithASecondNameIsRefusedAndNamed) {
+  namespace fs = std::filesystem;
+  const tTemporaryDirectory elsewhere;
+  const std::string precious = elsewhere.write("precious", "the victim's");
+  const fs::path other = elsewhere.path() / "store";
+  const fs::path count = rack.path() / "run" / "store.count";
+  const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
+  const tRecordingSink sink;
+  nQVSTOVAI100::closeStore();
+  std::error_code error;
+  fs::create_hard_link(rack.storePath(), other, error);
+  if (error) GTEST_SKIP() << "no hard link can be made here: " << error.message();
+  EXPECT_EQ(open(), kStatusUnsafePlatformDirectory);
+  fs::remove(other);
+  EXPECT_EQ(open(), kStatusSuccess);
+
+  nQVSTOVAI100::closeStore();
+  fs::remove(count);
+  fs::create_hard_link(precious, count);
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kStatusUnsafePlatformDirectory);
+  EXPECT_EQ(readFile(precious), "the victim's");
+  nQVSTOVAI100::closeStore();
+  fs::remove(count);
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kVRXOk);
+  EXPECT_THAT(sink.lines, ElementsAre(testing::AllOf(HasSubstr("store.json: "), HasSubstr("a second name")),
+                                      testing::AllOf(HasSubstr("store.count: "), HasSubstr("a second name"))));
+}
+
+CHILD_ROLE(readsOutOfDescriptors) {
+  if (!takeEveryDescriptor()) return 2;
+  tStatus2 exhausted;
+  { const tScopedStorageSession session({}, exhausted); }
+  giveBackSomeDescriptors();
+  tStatus2 status;
+  const tScopedStorageSession session({}, status);
+  std::printf("%d %d\n", exhausted.getCode(), status.getCode());
+  return 0;
+}
+
+TEST_F(StoreFile, AProcessOutOfDescriptorsIsToldSoAndReadsOnceItHasThem) {
+  if (const char* const reason = whyDescriptorsCannotRunOut()) GTEST_SKIP() << reason;
+  tChildProcess child("readsOutOfDescriptors");
+  const std::string codes = child.readLine();
+  ASSERT_NE(child.wait(), 2) << "the child could not be left without descriptors";
+  EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + " 0");
 }
 
 TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {

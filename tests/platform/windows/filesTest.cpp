@@ -48,6 +48,28 @@ TEST(OwnFiles, OnlyAFileOnADiskIsOpenedAndNoReparsePointIsFollowed) {
   }
 }
 
+TEST(OwnFiles, TheFilesOfARunFolderLandInItWhateverTakesItsPlaceAndHaveOneName) {
+  const tTemporaryDirectory directory;
+  const fs::path run = directory.path() / "run";
+  const nOS::tOpenedFile folder = nOS::openSharedFolder(utf8PathOf(run));
+  ASSERT_EQ(folder.outcome, tOpenOutcome::kOpened);
+  ASSERT_TRUE(MoveFileW(run.c_str(), (directory.path() / "moved").c_str()));
+  fs::create_directory(run);
+
+  EXPECT_EQ(nOS::openOwnFileIn(folder.handle, "lock", tOpenPurpose::kShare).outcome, tOpenOutcome::kOpened);
+  EXPECT_TRUE(fs::exists(directory.path() / "moved" / "lock"));
+  EXPECT_TRUE(fs::is_empty(run));
+
+  const std::string precious = directory.write("precious", "the victim's");
+  ASSERT_TRUE(CreateHardLinkW((directory.path() / "moved" / "count").c_str(), fs::path(precious).c_str(), nullptr));
+  const nOS::tOpenedFile count = nOS::openOwnFileIn(folder.handle, "count", tOpenPurpose::kShare);
+  EXPECT_EQ(count.outcome, tOpenOutcome::kRefused);
+  EXPECT_EQ(count.refusal, nOS::tRefusal::kSecondName);
+  EXPECT_EQ(open(precious), tOpenOutcome::kOpened);
+  EXPECT_EQ(open(precious, tOpenPurpose::kReadWritten), tOpenOutcome::kRefused);
+  EXPECT_EQ(readFile(precious), "the victim's");
+}
+
 TEST(OwnFiles, AReplacedFileLeavesNoDraft) {
   const tTemporaryDirectory directory;
   const std::string store = directory.write("store.json", "old");

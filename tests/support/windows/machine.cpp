@@ -1,9 +1,13 @@
 #include "support/machine.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Every test program writes the same value, so that they may run side by side.
 void installOnThisMachine() {
@@ -19,4 +23,26 @@ void installOnThisMachine() {
   const LSTATUS result = RegSetValueExW(key, L"CurrentVrxPath", 0, REG_SZ, bytes, (length + 1) * sizeof(wchar_t));
   RegCloseKey(key);
   if (result != ERROR_SUCCESS) throw std::runtime_error("the registry value cannot be written");
+}
+
+namespace {
+
+std::vector<int> taken;
+
+}  // namespace
+
+// Wine lets a process hold more handles than a test can take in its time. What runs out first is the C run time's
+// table of descriptors, which each file that the library reads as a stream needs.
+const char* whyDescriptorsCannotRunOut() { return nullptr; }
+
+bool takeEveryDescriptor() {
+  for (int descriptor; (descriptor = _open("NUL", _O_RDONLY)) >= 0;) taken.push_back(descriptor);
+  return errno == EMFILE || errno == ENFILE;
+}
+
+void giveBackSomeDescriptors() {
+  for (int i = 0; i < 8 && !taken.empty(); ++i) {
+    _close(taken.back());
+    taken.pop_back();
+  }
 }

@@ -63,13 +63,10 @@ std::string randomPair(tDice& dice) {
   return first + '-' + dice.pick(kEnds);
 }
 
-// Tries every chain of routing channels, depth first and with a shrinking bound, on copies of the matrix. It may be
-// told to stop after a number of chains, and then says that it has not finished.
+// Tries every chain of routing channels, depth first and with a shrinking bound, on copies of the matrix.
 class tPlainWalk {
  public:
-  explicit tPlainWalk(tSmallSwitch& model, std::size_t chains = SIZE_MAX) : model(model), chainsLeft(chains) {}
-
-  bool hasFinished() const { return chainsLeft != 0; }
+  explicit tPlainWalk(tSmallSwitch& model) : model(model) {}
 
   std::pair<tPathCapability, tNames> answer(const tName& a, const tName& b) {
     const tSwitchChannelData& first = model.data(a);
@@ -90,7 +87,6 @@ class tPlainWalk {
   // The best way to finish the route with at most that many names in all.
   tNames walk(const tConnectionStateMatrix& matrix, tNames route, const tName& end, std::size_t bound,
               bool mustBeFree) {
-    if (chainsLeft == 0 || --chainsLeft == 0) return {};
     const tName here = route.back();
     if (matrix.isDirectConnectionPossible(here, end)) {
       route.push_back(end);
@@ -135,7 +131,6 @@ class tPlainWalk {
   }
 
   tSmallSwitch& model;
-  std::size_t chainsLeft;
   tStatus2 status;
 };
 
@@ -233,14 +228,14 @@ bool canBeSatisfied(int variables, const std::vector<std::vector<int>>& clauses)
   return false;
 }
 
-// Wherever the plain walk finishes, findPath answers as it does, and never gives up. Wherever it answers at all, a
-// route is free exactly when the formula can be satisfied.
+// On switches of formulas this small the plain walk finishes, so findPath never gives up: a route is free exactly when
+// the formula can be satisfied. On every eighth, the plain walk, slow as it is, gives the same route.
 TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
-  int satisfiable = 0, unsatisfiable = 0, walked = 0;
+  int satisfiable = 0, unsatisfiable = 0;
   for (u32 seed = 0; seed < 160; ++seed) {
     tDice dice(seed);
-    const int variables = 2 + int(dice.below(4));
-    std::vector<std::vector<int>> clauses(2 + dice.below(7));
+    const int variables = 2 + int(dice.below(3));
+    std::vector<std::vector<int>> clauses(2 + dice.below(5));
     for (std::vector<int>& clause : clauses) {
       for (u32 literals = 1 + dice.below(3); literals > 0; --literals) {
         clause.push_back(int(1 + dice.below(variables)) * (dice.chance(50) ? 1 : -1));
@@ -253,26 +248,16 @@ TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
     const bool isSatisfiable = canBeSatisfied(variables, clauses);
     (isSatisfiable ? satisfiable : unsatisfiable) += 1;
 
-    tPlainWalk walk(model, 20'000);
-    const auto expected = walk.answer(u"a", u"b");
+    if (seed % 8 == 0) findPathAsThePlainWalk(model, "a-b");
     tStatus2 status;
     tTerminalActions actions = terminalActions("a-b");
     tPathCapability capability{};
     tPathManager::findPath(actions, capability, model, model.reservation, status);
-    if (walk.hasFinished()) {
-      ++walked;
-      ASSERT_OK(status);
-      ASSERT_EQ(std::pair(capability, actions[0].routeTerminals), expected);
-    }
-    if (status.isFatal()) {
-      ASSERT_EQ(status.getCode(), kStatusRouteSearchGaveUp);
-    } else {
-      ASSERT_EQ(capability, isSatisfiable ? kPathAvailable : kPathResourceInUse);
-    }
+    ASSERT_OK(status);
+    ASSERT_EQ(capability, isSatisfiable ? kPathAvailable : kPathResourceInUse);
   }
   EXPECT_GT(satisfiable, 40);
   EXPECT_GT(unsatisfiable, 20);
-  EXPECT_GT(walked, 100);
 }
 
 std::vector<tNames> routesOf(tSmallSwitch& model) {

@@ -2,6 +2,7 @@
 // search. Line 7 is to be held elsewhere. The ends are a and b.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 

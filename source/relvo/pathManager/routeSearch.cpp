@@ -48,9 +48,9 @@ namespace {
 //
 // Past the budget, the walk of the rules themselves takes over: depth first in the order of the table, the route's
 // channels marked and a MUX reserved while the walk passes between its common and an input, with a bound that shrinks
-// to the length of the route found last. It often finishes at once where the runs would not, on a switch whose ways
-// part and meet again many times, and it has a budget of kWalkTestsPerCell hops of its own. The search gives up only
-// when both run out.
+// to the length of the route found last; it passes a channel only if the matrix leaves a way from there to the target
+// within that bound. It often finishes at once where the runs would not, on a switch whose ways part and meet again
+// many times, and it has a budget of kWalkTestsPerCell hops of its own. The search gives up only when both run out.
 template <typename tHopTest>
 class tShortestRouteSearch {
  public:
@@ -311,10 +311,10 @@ class tShortestRouteSearch {
     return !isOverBudget;
   }
 
+  // Weighs the runs' tables by what their elements take, and tells whether the budget still holds.
   bool holdsWithinBudget() {
-    const u64 bytes = hopTo.capacity() * sizeof(u32) + hopUse.capacity() * sizeof(tUse) +
-                      steps.capacity() * sizeof(tStep) + reachedBare.capacity() / 8 +
-                      (reachedWith.size() + carriedSets.size()) * kNodeBytes +
+    const u64 bytes = hopTo.size() * sizeof(u32) + hopUse.size() * sizeof(tUse) + steps.size() * sizeof(tStep) +
+                      reachedBare.size() / 8 + (reachedWith.size() + carriedSets.size()) * kNodeBytes +
                       (reachedWith.bucket_count() + carriedSets.bucket_count()) * sizeof(void*) + setBytes + watchBytes;
     if (bytes > kRunBytesPerCell * cellsRead + kBytesAllowed) isOverBudget = true;
     return !isOverBudget;

@@ -13,16 +13,23 @@ struct alignas(__STDCPP_DEFAULT_NEW_ALIGNMENT__) tBlockHeader {
 };
 
 constinit std::atomic<std::ptrdiff_t> bytesInUse = 0;
+constinit std::atomic<std::ptrdiff_t> mostInUse = 0;
 
 }  // namespace
 
 std::ptrdiff_t heapInUse() { return bytesInUse; }
 
+std::ptrdiff_t heapPeak() { return mostInUse; }
+
+void resetHeapPeak() { mostInUse = bytesInUse.load(); }
+
 void* operator new(std::size_t size) {
   void* const block = size < PTRDIFF_MAX - sizeof(tBlockHeader) ? std::malloc(sizeof(tBlockHeader) + size) : nullptr;
   if (!block) throw std::bad_alloc();
   auto* const header = new (block) tBlockHeader{static_cast<std::ptrdiff_t>(size)};
-  bytesInUse += header->size;
+  const std::ptrdiff_t inUse = bytesInUse += header->size;
+  for (std::ptrdiff_t most = mostInUse; inUse > most && !mostInUse.compare_exchange_weak(most, inUse);) {
+  }
   return header + 1;
 }
 

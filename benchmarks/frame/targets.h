@@ -79,6 +79,10 @@ class tHeapTarget final : public tTarget {
 // the same work gives the same figure.
 std::ptrdiff_t heapInUse();
 
+// The most that heapInUse has come to since resetHeapPeak was last called.
+std::ptrdiff_t heapPeak();
+void resetHeapPeak();
+
 // These end the measurement and fail its target. Work that went wrong is often fast, so check what it came to.
 void require(bool condition, const char* expectation);
 void require(const nQVTRAK100::tStatus2& status);

@@ -33,6 +33,7 @@ inline constexpr tFailure kLinesNotShared{kStatusAnalogBusSharingConflict, kUnit
 inline constexpr tFailure kHopSharesTooManyLines{kStatusCannotHandle, kUnit, 1984};
 inline constexpr tFailure kRouteTooShort{kStatusCannotHandle, kUnit, __LINE__};
 inline constexpr tFailure kRouteSearchGaveUp{kStatusRouteSearchGaveUp, kUnit, __LINE__};
+inline constexpr tFailure kPathSearchGaveUp{kStatusRouteSearchGaveUp, kUnit, __LINE__};
 
 inline tDescription describePair(const tName& a, const tName& b) {
   return tDescription().set(kUsageChannels, tNames{a, b});

@@ -37,12 +37,20 @@ namespace {
 // literal of each clause, where the lane of a literal in a clause crosses the lane of every variable's value that makes
 // it false: a route exists exactly when the formula can be satisfied.
 //
-// So the search keeps a budget: all its runs together take at most 2 (commons + 1) channels steps, where channels
-// counts those of the matrix, and then it gives up. A step tests each of its channel's hops once, and watching a
-// channel looks at each hop at most twice, so the work is at most of the order of (commons + 1) channels squared, and
-// the reservation is asked about a hop once at most from each of its ends. The first run, which watches nothing, takes
-// each state once at most: fewer than 2 channels steps, which is within the budget. A switch without MUX commons among
-// its routing channels needs one run, since no way can pass a channel twice there, and so never reaches the budget.
+// So the search keeps a budget, which grows with the part of the switch that it has seen. Listing a channel's hops
+// reads the channel's row of the matrix, as a breadth-first sweep of the matrix does once for each channel that it
+// reaches; for each cell of the rows read so far, the runs may test kRunTestsPerCell hops and hold kRunBytesPerCell
+// bytes, beyond a small allowance. So they take a fixed multiple of the time and memory of one sweep at most, and what
+// they do depends on nothing that they cannot reach: routes elsewhere, which hold other channels and commons, change
+// neither their work nor their budget. The first run, which watches nothing, takes each state once at most and tests
+// each hop twice at most, which is within the budget; so a switch without MUX commons among its routing channels never
+// reaches it.
+//
+// Past the budget, the walk of the rules themselves takes over: depth first in the order of the table, the route's
+// channels marked and a MUX reserved while the walk passes between its common and an input, with a bound that shrinks
+// to the length of the route found last; it passes a channel only if the matrix leaves a way from there to the target
+// within that bound. It often finishes at once where the runs would not, on a switch whose ways part and meet again
+// many times, and it has a budget of kWalkTestsPerCell hops of its own. The search gives up only when both run out.
 template <typename tHopTest>
 class tShortestRouteSearch {
  public:
@@ -50,35 +58,45 @@ class tShortestRouteSearch {
                        tStatus2& status)
       : matrix(matrix), muxList(muxList), isUsable(std::move(isUsable)), status(status) {}
 
-  // The route may pass the channels of the table that the predicate admits, the two ends aside.
+  // The route may pass the channels of the table that the predicate admits, the two ends aside. Unless the shortest is
+  // wanted, the route is any one that keeps the rules.
   template <typename tAdmits>
-  tSearchResult find(const tName& from, const tName& to, const tSwitchChannelDataMap& table, tAdmits admits) {
+  tSearchResult find(const tName& from, const tName& to, const tSwitchChannelDataMap& table, tAdmits admits,
+                     bool wantsShortest) {
     const auto fromIndex = matrix.findChannel(from);
     const auto toIndex = matrix.findChannel(to);
     if (!fromIndex || !toIndex) return {};
 
-    u64 commons = 0;
     for (const auto& [name, data] : table) {
       if (!admits(data)) continue;
       const auto index = matrix.findChannel(name);
       if (!index || *index == *fromIndex || *index == *toIndex) continue;
       channels.push_back({&name, *index, muxList.isMUXCommonChannel(name, status) != 0});
-      commons += channels.back().isMUXCommon;
     }
     innerCount = static_cast<u32>(channels.size());
     channels.push_back({&from, *fromIndex, false});
     target = {&to, *toIndex, false};
-    budget = 2 * (commons + 1) * matrix.getChannelNames().size();
 
     while (spread()) {
-      if (!watchRepeatedChannels()) return {routeFound()};
+      const bool watchesMore = watchRepeatedChannels();
+      if (isOverBudget) return walk(wantsShortest);
+      if (!watchesMore) return {routeFound()};
     }
-
-    return {{}, isOverBudget};
+    return isOverBudget ? walk(wantsShortest) : tSearchResult{};
   }
 
  private:
   static constexpr u32 kNone = UINT32_MAX;
+
+  // The budgets, for each cell of the matrix rows that the search has read.
+  static constexpr u64 kRunTestsPerCell = 4;
+  static constexpr u64 kRunBytesPerCell = 8;
+  static constexpr u64 kWalkTestsPerCell = 2;
+  static constexpr u64 kTestsAllowed = 1024;
+  static constexpr u64 kBytesAllowed = u64{1} << 20;
+
+  // What an entry of a hashed or ordered container takes beyond its value, on the high side.
+  static constexpr u64 kNodeBytes = 48;
 
   enum class tUse : u8 { kUnknown, kUsable, kUnusable };
 
@@ -94,11 +112,6 @@ class tShortestRouteSearch {
     u32 endHop = 0;
     u32 watch = kNone;             // its entry in canReturnTo, once it is watched
     std::vector<u32> inputs = {};  // of its MUX, as indices in the matrix, in ascending order
-  };
-
-  struct tHop {
-    u32 to;  // a channel
-    tUse use = tUse::kUnknown;
   };
 
   // A state is a channel and whether it was entered from an input of its MUX.
@@ -129,21 +142,21 @@ class tShortestRouteSearch {
     return false;
   }
 
-  // Usability is asked last: it is the costly test, and the one that the caller's reservation sees. It is asked once
-  // for each hop and direction.
+  // Usability is asked last: it is the costly test, and the one that the caller's reservation sees.
   bool spreadFrom(u32 from) {
     const tStep step = steps[from];
     tChannel& here = channels[channelOf(step.state)];
     listHops(here);
     for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
-      tChannel& next = channels[hops[hop].to];
+      if (!spend(1)) return false;
+      tChannel& next = channels[hopTo[hop]];
       if (enteredFromInput(step.state) && isInputOf(here, next.index)) continue;
-      const u32 state = stateOf(hops[hop].to, isInputOf(next, here.index));
+      const u32 state = stateOf(hopTo[hop], isInputOf(next, here.index));
       if (reachedBare[state]) continue;
-      if (next.isWatched && std::ranges::binary_search(sets[step.watched], hops[hop].to)) continue;
+      if (next.isWatched && std::ranges::binary_search(sets[step.watched], hopTo[hop])) continue;
       const u32 watched = carried(step.watched, state);
       if (watched != 0 && reachedWith.contains(keyOf(watched, state))) continue;
-      if (!isKnownUsable(hops[hop].use, here, next) || status.isFatal()) continue;
+      if (!isUsableHop(hop, here, next) || status.isFatal()) continue;
       if (take(state, from, watched)) return true;
       if (isOverBudget) return false;
     }
@@ -152,8 +165,6 @@ class tShortestRouteSearch {
 
   // True when one more hop reaches the target.
   bool take(u32 state, u32 previous, u32 watched) {
-    isOverBudget = ++stepsTaken > budget;
-    if (isOverBudget) return false;
     tChannel& channel = channels[channelOf(state)];
     const bool isDeadEnd = seesTarget(channel, enteredFromInput(state));
     if (watched == 0) {
@@ -162,6 +173,7 @@ class tShortestRouteSearch {
       reachedWith.insert(keyOf(watched, state));
     }
     steps.push_back({state, previous, watched, isDeadEnd});
+    if (!holdsWithinBudget()) return false;
     return isDeadEnd && isKnownUsable(channel.toTarget, channel, target) && status.isNotFatal();
   }
 
@@ -170,20 +182,35 @@ class tShortestRouteSearch {
            !(isEnteredFromInput && isInputOf(channel, target.index));
   }
 
+  // A hop is usable from both of its ends or from neither, since the reservation is asked about the same lines in the
+  // same mode. So it is asked once for each hop.
+  bool isUsableHop(u32 hop, const tChannel& here, const tChannel& next) {
+    if (hopUse[hop] == tUse::kUnknown && next.isListed) {
+      const auto first = hopTo.begin() + next.firstHop;
+      const auto end = hopTo.begin() + next.endHop;
+      const auto back = std::lower_bound(first, end, static_cast<u32>(&here - channels.data()));
+      if (back != end && &channels[*back] == &here) hopUse[hop] = hopUse[back - hopTo.begin()];
+    }
+    return isKnownUsable(hopUse[hop], here, next);
+  }
+
   bool isKnownUsable(tUse& use, const tChannel& from, const tChannel& to) {
     if (use == tUse::kUnknown) use = isUsable(*from.name, *to.name) ? tUse::kUsable : tUse::kUnusable;
     return use == tUse::kUsable;
   }
 
+  // Reads the channel's row of the matrix, once, and lets the budgets grow by what that row would cost a sweep.
   void listHops(tChannel& channel) {
     if (channel.isListed) return;
     channel.isListed = true;
-    channel.firstHop = static_cast<u32>(hops.size());
+    channel.firstHop = static_cast<u32>(hopTo.size());
     const std::span<const u8> cells = matrix.getRow(channel.index);
     for (u32 other = 0; other < innerCount; ++other) {
-      if (isHop(cells[channels[other].index]) && &channels[other] != &channel) hops.push_back({other});
+      if (isHop(cells[channels[other].index]) && &channels[other] != &channel) hopTo.push_back(other);
     }
-    channel.endHop = static_cast<u32>(hops.size());
+    channel.endHop = static_cast<u32>(hopTo.size());
+    hopUse.resize(hopTo.size(), tUse::kUnknown);
+    cellsRead += cells.size();
   }
 
   bool isInputOf(tChannel& common, u32 index) {
@@ -207,6 +234,7 @@ class tShortestRouteSearch {
     const auto [known, isNew] = carriedSets.try_emplace(keyOf(set, state), 0);
     if (!isNew) return known->second;
 
+    spend(sets[set].size() + 1);
     std::vector<u32> kept;
     for (const u32 channel : sets[set]) {
       if (canReturnTo[channels[channel].watch][state]) kept.push_back(channel);
@@ -215,12 +243,16 @@ class tShortestRouteSearch {
       kept.insert(std::ranges::upper_bound(kept, channelOf(state)), channelOf(state));
     }
     const auto [entry, isNewSet] = setIds.try_emplace(kept, static_cast<u32>(sets.size()));
-    if (isNewSet) sets.push_back(std::move(kept));
+    if (isNewSet) {
+      setBytes += 2 * (sizeof kept + kept.size() * sizeof(u32)) + kNodeBytes;
+      sets.push_back(std::move(kept));
+    }
     return known->second = entry->second;
   }
 
   // Watches the channels that the way to the last step passes twice. False when there are none.
   bool watchRepeatedChannels() {
+    spend(steps.size());
     std::vector<bool> passed(channels.size());
     bool watchesMore = false;
     for (u32 i = static_cast<u32>(steps.size()) - 1; i != kNone; i = steps[i].previous) {
@@ -241,21 +273,23 @@ class tShortestRouteSearch {
     channel.isWatched = true;
     channel.watch = static_cast<u32>(canReturnTo.size());
     std::vector<bool>& marks = canReturnTo.emplace_back(2 * channels.size());
+    watchBytes += marks.size() / 8 + kNodeBytes;
     const u32 self = static_cast<u32>(&channel - channels.data());
     std::vector<u32> queue{stateOf(self, false), stateOf(self, true)};
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+    for (std::size_t head = 0; head < queue.size() && holdsWithinBudget(); ++head) {
       tChannel& here = channels[channelOf(queue[head])];
       listHops(here);
+      spend(here.endHop - here.firstHop);
       for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
-        tChannel& before = channels[hops[hop].to];
+        tChannel& before = channels[hopTo[hop]];
         if (isInputOf(here, before.index) != enteredFromInput(queue[head])) continue;
         for (const bool wasEnteredFromInput : {false, true}) {
-          const u32 state = stateOf(hops[hop].to, wasEnteredFromInput);
+          const u32 state = stateOf(hopTo[hop], wasEnteredFromInput);
           if (marks[state] || (wasEnteredFromInput && !before.isMUXCommon)) continue;
           if (wasEnteredFromInput && isInputOf(before, here.index)) continue;
           if (seesTarget(before, wasEnteredFromInput)) continue;
           marks[state] = true;
-          if (hops[hop].to != self) queue.push_back(state);
+          if (hopTo[hop] != self) queue.push_back(state);
         }
       }
     }
@@ -270,6 +304,165 @@ class tShortestRouteSearch {
     return route;
   }
 
+  // Counts hop tests, and tells whether the budget still holds.
+  bool spend(u64 tests) {
+    testsMade += tests;
+    if (testsMade > testsPerCell * cellsRead + kTestsAllowed) isOverBudget = true;
+    return !isOverBudget;
+  }
+
+  // Weighs the runs' tables by what their elements take, and tells whether the budget still holds.
+  bool holdsWithinBudget() {
+    const u64 bytes = hopTo.size() * sizeof(u32) + hopUse.size() * sizeof(tUse) + steps.size() * sizeof(tStep) +
+                      reachedBare.size() / 8 + (reachedWith.size() + carriedSets.size()) * kNodeBytes +
+                      (reachedWith.bucket_count() + carriedSets.bucket_count()) * sizeof(void*) + setBytes + watchBytes;
+    if (bytes > kRunBytesPerCell * cellsRead + kBytesAllowed) isOverBudget = true;
+    return !isOverBudget;
+  }
+
+  // A frame of the walk: a channel of the route that it is trying, and how far it has come there.
+  struct tFrame {
+    u32 channel;
+    u32 nextBound;    // for the channels after it, as the rules count: 0 for none
+    u32 hop;          // the next of its hops to try
+    u32 reservedMUX;  // the channel whose MUX the hop into it reserved, or kNone
+    u32 depth = 0;    // of the last route found from it, in hops; 0 for none
+  };
+
+  static constexpr u32 kPending = kNone;
+
+  // The rules' own walk, with a budget of its own. The tables of the runs are let go first, the hops and the answers
+  // about them kept.
+  tSearchResult walk(bool wantsShortest) {
+    steps = {};
+    reachedBare = {};
+    reachedWith = {};
+    carriedSets = {};
+    sets = {};
+    setIds = {};
+    canReturnTo = {};
+    testsMade = 0;
+    isOverBudget = false;
+    testsPerCell = kWalkTestsPerCell;
+
+    measureDistances();
+    isOnRoute.assign(channels.size(), false);
+    reservations.assign(channels.size(), 0);
+    u32 returned = open(innerCount, 0, kNone);
+    while (!frames.empty() && !isOverBudget && status.isNotFatal()) {
+      tFrame& frame = frames.back();
+      if (returned != kPending && returned != 0) {
+        frame.depth = returned + 1;
+        frame.nextBound = returned - 1;
+      }
+      const bool isDone = returned == 1 || (returned != kPending && returned != 0 && !wantsShortest);
+      const u32 next = isDone ? kNone : nextCandidate(frame);
+      if (next == kNone) {
+        returned = frame.depth;
+        close(frame);
+        frames.pop_back();
+        continue;
+      }
+      const u32 from = frame.channel;
+      tChannel& a = channels[from];
+      tChannel& c = channels[next];
+      const u32 reservedMUX = isInputOf(c, a.index) ? next : isInputOf(a, c.index) ? from : kNone;
+      returned = open(next, frame.nextBound, reservedMUX);
+    }
+    if (isOverBudget) return {{}, true};
+    if (status.isFatal() || returned == 0) return {};
+
+    tNames route;
+    for (const u32 channel : lastRoute) route.push_back(*channels[channel].name);
+    route.push_back(*target.name);
+    return {route};
+  }
+
+  // For each channel that the start reaches, the fewest hops from it to the target if marks and reservations did not
+  // count, or kNone. A route ends at a channel whose hop to the target is usable, and passes a channel with a hop to
+  // the target only if its MUX can keep it from that hop. The walk passes a channel only if that leaves the route
+  // within its bound, which keeps its answer and spares it the ways that could not end in time.
+  void measureDistances() {
+    std::vector<bool> isReached(channels.size());
+    std::vector<u32> reached{innerCount};
+    isReached[innerCount] = true;
+    for (std::size_t head = 0; head < reached.size(); ++head) {
+      tChannel& here = channels[reached[head]];
+      listHops(here);
+      for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
+        if (!isReached[hopTo[hop]]) reached.push_back(hopTo[hop]);
+        isReached[hopTo[hop]] = true;
+      }
+    }
+
+    distances.assign(channels.size(), kNone);
+    std::vector<u32> queue;
+    for (const u32 channel : reached) {
+      tChannel& here = channels[channel];
+      if (channel != innerCount && seesTarget(here, false) && isKnownUsable(here.toTarget, here, target)) {
+        distances[channel] = 1;
+        queue.push_back(channel);
+      }
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const tChannel& here = channels[queue[head]];
+      for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
+        tChannel& before = channels[hopTo[hop]];
+        if (distances[hopTo[hop]] != kNone || (seesTarget(before, false) && !isInputOf(before, target.index))) continue;
+        distances[hopTo[hop]] = distances[queue[head]] + 1;
+        queue.push_back(hopTo[hop]);
+      }
+    }
+  }
+
+  // The depth of the route that ends at the channel, 0 for none, or kPending when the channel's hops are to be tried.
+  u32 open(u32 channel, u32 bound, u32 reservedMUX) {
+    if (!spend(1)) return 0;
+    tChannel& here = channels[channel];
+    tFrame frame{channel, bound - 1, 0, reservedMUX};
+    if (channel != innerCount) isOnRoute[channel] = true;
+    if (reservedMUX != kNone) ++reservations[reservedMUX];
+
+    const bool seesTargetNow = isHop(matrix.getRow(here.index)[target.index]) &&
+                               !(reservations[channel] != 0 && isInputOf(here, target.index));
+    if (seesTargetNow || bound == 1) {
+      const bool reaches = seesTargetNow && isKnownUsable(here.toTarget, here, target);
+      if (reaches) {
+        lastRoute.clear();
+        for (const tFrame& before : frames) lastRoute.push_back(before.channel);
+        lastRoute.push_back(channel);
+      }
+      close(frame);
+      return reaches;
+    }
+    listHops(here);
+    frame.hop = here.firstHop;
+    frames.push_back(frame);
+    return kPending;
+  }
+
+  void close(const tFrame& frame) {
+    if (frame.channel != innerCount) isOnRoute[frame.channel] = false;
+    if (frame.reservedMUX != kNone) --reservations[frame.reservedMUX];
+  }
+
+  // The next channel that the walk may pass from the frame's, in the order and with the tests of the rules.
+  u32 nextCandidate(tFrame& frame) {
+    tChannel& here = channels[frame.channel];
+    for (; frame.hop < here.endHop; ++frame.hop) {
+      if (!spend(1) || status.isFatal()) return kNone;
+      const u32 next = hopTo[frame.hop];
+      if (distances[next] == kNone || distances[next] > frame.nextBound) continue;
+      tChannel& there = channels[next];
+      if (reservations[frame.channel] != 0 && isInputOf(here, there.index)) continue;
+      if (reservations[next] != 0 && isInputOf(there, here.index)) continue;
+      if (isOnRoute[next] || !isUsableHop(frame.hop, here, there)) continue;
+      ++frame.hop;
+      return next;
+    }
+    return kNone;
+  }
+
   const tConnectionStateMatrix& matrix;
   const tMUXList& muxList;
   tHopTest isUsable;
@@ -278,7 +471,8 @@ class tShortestRouteSearch {
   std::vector<tChannel> channels;  // those that the route may pass, in the order of the table, and then the start
   u32 innerCount = 0;
   tChannel target{};
-  std::vector<tHop> hops;
+  std::vector<u32> hopTo;  // channels, by hop
+  std::vector<tUse> hopUse;
   std::vector<std::vector<bool>> canReturnTo;  // by state, for each watched channel
 
   std::vector<std::vector<u32>> sets{{}};  // of watched channels, each in ascending order
@@ -289,15 +483,26 @@ class tShortestRouteSearch {
   std::vector<bool> reachedBare;
   std::unordered_set<u64> reachedWith;
 
-  u64 stepsTaken = 0;
-  u64 budget = 0;
+  std::vector<tFrame> frames;  // of the walk, from the start
+  std::vector<u32> distances;  // to the target, by channel
+  std::vector<bool> isOnRoute;
+  std::vector<u32> reservations;  // by channel, of its MUX
+  std::vector<u32> lastRoute;     // found by the walk, without the target
+
+  u64 cellsRead = 0;
+  u64 testsPerCell = kRunTestsPerCell;
+  u64 testsMade = 0;
+  u64 setBytes = 0;
+  u64 watchBytes = 0;
   bool isOverBudget = false;
 };
 
 template <typename tHopTest, typename tAdmits>
 tSearchResult searchRoute(const tConnectionStateMatrix& matrix, const tMUXList& muxList, const tName& a, const tName& b,
-                          const tSwitchChannelDataMap& table, tHopTest isUsable, tAdmits admits, tStatus2& status) {
-  return tShortestRouteSearch<tHopTest>(matrix, muxList, std::move(isUsable), status).find(a, b, table, admits);
+                          const tSwitchChannelDataMap& table, tHopTest isUsable, tAdmits admits, bool wantsShortest,
+                          tStatus2& status) {
+  return tShortestRouteSearch<tHopTest>(matrix, muxList, std::move(isUsable), status)
+      .find(a, b, table, admits, wantsShortest);
 }
 
 }  // namespace
@@ -306,7 +511,7 @@ tSearchResult searchRoute(const tConnectionStateMatrix& matrix, const tMUXList& 
 tSearchResult tRouter::routeExists(const tName& a, const tName& b, tStatus2& status) const {
   const auto isUsable = [](const tName&, const tName&) { return true; };
   const auto isForRouting = [](const tSwitchChannelData& data) { return data.isRoutingChannel(); };
-  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isForRouting, status);
+  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isForRouting, false, status);
 }
 
 tSearchResult tRouter::searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const {
@@ -314,7 +519,7 @@ tSearchResult tRouter::searchShortestRoute(const tName& a, const tName& b, tStat
   const auto isFree = [](const tSwitchChannelData& data) {
     return data.isRoutingChannel() && data.routingOwner.empty();
   };
-  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isFree, status);
+  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isFree, true, status);
 }
 
 // A route through routing channels comes back from the end at which it was closed, which may be b.

@@ -10,8 +10,10 @@ class tSwitchState;
 
 // Finds, closes and opens routes between the channels of a switch. A route is a chain of hops whose inner channels are
 // reserved for routing; of the free ones the shortest is taken, and of those the first in the channel table's order.
-// A search does work of the order of (MUX commons + 1) times the channels squared at most. Past that it gives up, as
-// if no route were free; only a topology that is built against the search takes it so far.
+// A search takes a fixed multiple of the time and memory of one breadth-first sweep of the part of the matrix that it
+// reaches, whatever routes elsewhere hold, and then tries the plain depth-first walk with a budget of the same kind.
+// When neither finishes it gives up with kStatusRouteSearchGaveUp; only a topology that is built against both takes
+// them so far.
 //
 // Both operations hold the reservation's lock while they run, if it asks for one, and add the device's GUID to a
 // failure. Two calls must not run over one switch state at the same time.
@@ -20,9 +22,13 @@ class RELVOU_API tPathManager {
   // Tells whether each action's two terminals can be connected, and changes no connection. The capability is that of
   // the last action examined:
   // - a pair with a free route becomes an explicit connection of it, and the next action follows;
-  // - a pair whose routes are all in use, or whose search gives up, stays as it is, and the next action follows;
+  // - a pair whose routes are all in use stays as it is, and the next action follows;
   // - a connected pair becomes an explicit connection of its route, and the query ends;
   // - any other pair is cleared, and the query ends.
+  // A pair whose search gives up stays as it is, with the capability that it would have if a route existed and none
+  // were free (mostly kPathResourceInUse), and the query ends with the failure kStatusRouteSearchGaveUp, which names
+  // the pair: the platform has no warnings that the next action could go on after. So "in use" with a good status
+  // always means that a route exists and none is free.
   static void findPath(tTerminalActions& actions, nQVTQXA100::tPathCapability& capability, tSwitchState& state,
                        iAnalogBusReservation& reservation, tStatus2& status);
 

@@ -1,5 +1,7 @@
 #include "relvo/pathManager/tRouter.h"
 
+#include "relvo/pathManager/failures.h"
+
 namespace nRELVO100::nRouting {
 
 tRouter::tRouter(tSwitchState& state, iAnalogBusReservation& reservation, tStatus2& status)
@@ -22,6 +24,9 @@ bool tRouter::examinePair(tTerminalAction& action, nQVTQXA100::tPathCapability& 
   const tSwitchChannelData& second = dataOf(b, status);
   if (status.isFatal()) return false;
 
+  // Where the search for any route gives up, the checks go on as if there were one. Then only a free route is a sure
+  // answer: any other says that the search gave up, and the action stays as it was.
+  bool mayHaveNoRoute = false;
   const auto answer = [&](nQVTQXA100::tPathCapability result, tNames route) {
     capability = result;
     if (status.isNotFatal()) action = tTerminalAction(tAction::kConnectRoute, std::move(route));
@@ -29,6 +34,7 @@ bool tRouter::examinePair(tTerminalAction& action, nQVTQXA100::tPathCapability& 
   };
   const auto refuse = [&](nQVTQXA100::tPathCapability reason) {
     capability = reason;
+    if (mayHaveNoRoute) kPathSearchGaveUp.record(describePair(a, b), status);
     if (status.isNotFatal()) action.clear(status);
     return false;
   };
@@ -37,15 +43,16 @@ bool tRouter::examinePair(tTerminalAction& action, nQVTQXA100::tPathCapability& 
   if (matrix.isJoinedByPath(a, b)) return answer(kPathAlreadyExists, getExistingRoute(a, b, status));
   const tSearchResult inTopology = routeExists(a, b, status);
   if (inTopology.route.empty() && !inTopology.isUndecided) return refuse(kPathUnsupported);
+  mayHaveNoRoute = inTopology.isUndecided;
   if (haveDifferentSources(first, second)) return refuse(kPathSourceConflict);
   if (first.isRoutingChannel() || second.isRoutingChannel()) return refuse(kPathChannelReservedForRouting);
   if (isMuxCommonBusy(a, b, status) || isMuxCommonBusy(b, a, status)) return refuse(kPathResourceInUse);
 
-  // A search that gives up answers as if every route were in use.
   tSearchResult found = searchShortestRoute(a, b, status);
   if (!found.route.empty()) return answer(kPathAvailable, std::move(found.route));
   capability = kPathResourceInUse;
-  return true;
+  if (found.isUndecided || mayHaveNoRoute) kPathSearchGaveUp.record(describePair(a, b), status);
+  return status.isNotFatal();
 }
 
 }  // namespace nRELVO100::nRouting

@@ -11,8 +11,9 @@ namespace nRELVO100::nRouting {
 // Whether a route is named from the end at which it was closed, or from the other.
 enum class tDirection { kAsClosed, kBackwards };
 
-// What a route search came to: a route, none, or, when the search would take more work than the size of the switch
-// allows, no answer. Only a topology that is built against the search takes it that far.
+// What a route search came to: a route, none, or, when neither the search nor the plain walk of its rules finishes
+// within the work and memory that the part of the switch it reaches allows, no answer. Only a topology that is built
+// against both takes them that far.
 struct tSearchResult {
   tNames route;  // empty unless one was found
   bool isUndecided = false;

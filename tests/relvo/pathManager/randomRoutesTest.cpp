@@ -82,7 +82,7 @@ class tPlainWalk {
   }
 
  private:
-  static constexpr std::size_t kNoBound = 100;
+  static constexpr std::size_t kNoBound = 100'000;
 
   // The best way to finish the route with at most that many names in all.
   tNames walk(const tConnectionStateMatrix& matrix, tNames route, const tName& end, std::size_t bound,
@@ -189,8 +189,10 @@ TEST(RouteFamilies, AreRoutedAsByThePlainWalk) {
   std::vector<std::pair<std::string, std::vector<std::string>>> cases;
   for (int stages = 1; stages <= 4; ++stages) {
     for (const int branches : {2, 3}) {
-      cases.push_back({ladderTopology(stages, branches, false), {"a-b", "b-a"}});
-      cases.push_back({ladderTopology(stages, branches, true), {"a-b", "b-a"}});
+      for (const bool hasFreeRoute : {false, true}) {
+        cases.push_back({ladderTopology(stages, branches, hasFreeRoute), {"a-b", "b-a"}});
+        cases.push_back({bypassedLadderTopology(stages, branches, hasFreeRoute), {"a-b", "b-a"}});
+      }
     }
     cases.push_back({crossingsTopology(stages), {"a-b", "b-a"}});
   }
@@ -212,8 +214,50 @@ TEST(RouteFamilies, AreRoutedAsByThePlainWalk) {
     }
   }
   // From b, every family but the matrix has a free route back through its valves.
-  EXPECT_EQ(seen[kPathAvailable], 34);
-  EXPECT_EQ(seen[kPathResourceInUse], 10);
+  EXPECT_EQ(seen[kPathAvailable], 58);
+  EXPECT_EQ(seen[kPathResourceInUse], 18);
+}
+
+bool canBeSatisfied(int variables, const std::vector<std::vector<int>>& clauses) {
+  for (u32 values = 0; values < 1u << variables; ++values) {
+    const auto isTrue = [&](int literal) { return bool(values >> (std::abs(literal) - 1) & 1) == (literal > 0); };
+    if (std::ranges::all_of(clauses, [&](const auto& clause) { return std::ranges::any_of(clause, isTrue); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// On switches of formulas this small the plain walk finishes, so findPath never gives up: a route is free exactly when
+// the formula can be satisfied. On every eighth, the plain walk, slow as it is, gives the same route.
+TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
+  int satisfiable = 0, unsatisfiable = 0;
+  for (u32 seed = 0; seed < 160; ++seed) {
+    tDice dice(seed);
+    const int variables = 2 + int(dice.below(3));
+    std::vector<std::vector<int>> clauses(2 + dice.below(5));
+    for (std::vector<int>& clause : clauses) {
+      for (u32 literals = 1 + dice.below(3); literals > 0; --literals) {
+        clause.push_back(int(1 + dice.below(variables)) * (dice.chance(50) ? 1 : -1));
+      }
+    }
+    const std::string topology = formulaTopology(variables, clauses);
+    SCOPED_TRACE(std::to_string(seed) + ": " + topology);
+    tSmallSwitch model(topology);
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    const bool isSatisfiable = canBeSatisfied(variables, clauses);
+    (isSatisfiable ? satisfiable : unsatisfiable) += 1;
+
+    if (seed % 8 == 0) findPathAsThePlainWalk(model, "a-b");
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    ASSERT_OK(status);
+    ASSERT_EQ(capability, isSatisfiable ? kPathAvailable : kPathResourceInUse);
+  }
+  EXPECT_GT(satisfiable, 40);
+  EXPECT_GT(unsatisfiable, 20);
 }
 
 std::vector<tNames> routesOf(tSmallSwitch& model) {

@@ -73,29 +73,72 @@ TEST(FindPath, TriesEachHopOfAFullMeshAtMostOnceWhenNoRouteIsFree) {
   }
 }
 
-// Though a route exists, the ways to the end of a row of eight crossings that passed different ones are more than the
-// search may take.
+// Though a route exists, the ways to the end of a row of sixteen crossings that passed different ones are more than
+// the search may take, and more chains than its plain walk may try. findPath ends at the pair with the code of a
+// connect: a route that is busy is not one that was not looked for.
 TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
-  tSmallSwitch model(crossingsTopology(8) + " c-d");
+  tSmallSwitch model(crossingsTopology(16) + " c-d e-f");
   model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
   model.reservation.hasLock = true;
   const std::string before = connectionsOf(model, true);
 
   tStatus2 status;
-  tTerminalActions actions = terminalActions("c-d a-b");
+  tTerminalActions actions = terminalActions("c-d a-b e-f");
   tPathCapability capability{};
   tPathManager::findPath(actions, capability, model, model.reservation, status);
-  EXPECT_OK(status);
+  EXPECT_THAT(status, testing::AllOf(HasCode(kStatusRouteSearchGaveUp), IsDescribedAs(R"(channels: ["a", "b"])")));
   EXPECT_EQ(capability, kPathResourceInUse);
-  EXPECT_EQ(textOf(actions), "[c-d] a-b");
+  EXPECT_EQ(textOf(actions), "[c-d] a-b e-f");
+  EXPECT_EQ(model.reservation.locksHeld, 0);
 
   EXPECT_THAT(model.request("c-d a-b"),
               testing::AllOf(HasCode(kStatusRouteSearchGaveUp), IsDescribedAs(R"(channels: ["a", "b"])")));
   EXPECT_EQ(textOf(model.relayActions), "+cd -cd");
   EXPECT_EQ(connectionsOf(model, true), before);
   EXPECT_EQ(model.reservation.locksHeld, 0);
-  // Each of the 40 hops to b that have a line, once in each search.
-  EXPECT_LE(model.reservation.checks, 80u);
+  // Each of the 80 hops to b that have a line, once in each search.
+  EXPECT_LE(model.reservation.checks, 160u);
+}
+
+// Its runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finds the route: a
+// branch of each stage, one hop shorter than the bypass.
+TEST(FindPath, AndAConnectRouteABypassedLadder) {
+  constexpr int kStages = 5;
+  tSmallSwitch model(bypassedLadderTopology(kStages, 3, true));
+  model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+  tStatus2 status;
+  tTerminalActions actions = terminalActions("a-b");
+  tPathCapability capability{};
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  EXPECT_OK(status);
+  EXPECT_EQ(capability, kPathAvailable);
+  const tNames route = actions[0].routeTerminals;
+  ASSERT_EQ(route.size(), 3u * kStages + 3);
+  for (int stage = 1; stage <= kStages + 1; ++stage)
+    EXPECT_EQ(route[3 * stage - 2], wide("rh" + std::to_string(stage)));
+
+  EXPECT_OK(model.request("a-b"));
+  EXPECT_EQ(model.actions[0].routeTerminals, route);
+}
+
+// Routes elsewhere that hold MUX commons change neither what the search may do nor what it comes to.
+TEST(Request, HasTheSameOutcomeWhateverRoutesElsewhereHold) {
+  std::string elsewhere, connections;
+  for (int pair = 1; pair <= 12; ++pair) {
+    const std::string n = std::to_string(pair);
+    append(elsewhere, 'c' + n + "-rs" + n + " rs" + n + "-d" + n + " rs" + n + "<c" + n);
+    append(connections, 'c' + n + "-d" + n);
+  }
+  for (const std::string& topology :
+       {bypassedLadderTopology(5, 3, true), crossingsTopology(8), crossingsTopology(16)}) {
+    SCOPED_TRACE(topology);
+    tSmallSwitch idle(topology + ' ' + elsewhere);
+    tSmallSwitch busy(topology + ' ' + elsewhere);
+    idle.reservation.answers[7] = busy.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    ASSERT_OK(busy.request(connections));
+    EXPECT_EQ(busy.request("a-b").getCode(), idle.request("a-b").getCode());
+    EXPECT_EQ(busy.actions[0].routeTerminals, idle.actions[0].routeTerminals);
+  }
 }
 
 TEST(Request, ClosesAndOpensARouteHopByHop) {

@@ -2,7 +2,9 @@
 // search. Line 7 is to be held elsewhere. The ends are a and b.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "relvo/connectionState/tSmallSwitch.h"
 
@@ -28,6 +30,36 @@ inline std::string ladderTopology(int stages, int branches, bool hasFreeRoute) {
     }
   }
   return text + " rh" + std::to_string(stages + 1) + (hasFreeRoute ? "-b" : "-b:7");
+}
+
+// The ladder with a bypass beside each stage: a plain chain rbi-rci-rdi from its hub to the next, one hop longer than a
+// branch. A way can go back through it to every stage before, so a watched common is never out of reach again.
+inline std::string bypassedLadderTopology(int stages, int branches, bool hasFreeRoute) {
+  std::string text = ladderTopology(stages, branches, hasFreeRoute);
+  for (int stage = 1; stage <= stages; ++stage) {
+    const std::string n = std::to_string(stage);
+    append(text, "rh" + n + "-rb" + n + " rb" + n + "-rc" + n + " rc" + n + "-rd" + n + " rd" + n + "-rh" +
+                     std::to_string(stage + 1));
+  }
+  return text;
+}
+
+// A bypassed ladder of two branches a stage whose last hub has no hop to b, so that no route is free, with a matrix
+// hung on that hub: routing rows rwI, each with a hop from the hub and to every routing column rkJ. Rows that are MUX
+// commons have the hub as their one input, which keeps them from nothing.
+inline std::string floodTopology(int stages, int size, bool rowsAreCommons) {
+  std::string text = bypassedLadderTopology(stages, 2, false);
+  const std::string hub = "rh" + std::to_string(stages + 1);
+  const std::string lastHop = ' ' + hub + "-b:7";
+  text.erase(text.find(lastHop), lastHop.size());
+  text.reserve(text.size() + std::size_t(size) * size * 14);
+  for (int row = 0; row < size; ++row) {
+    const std::string name = "rw" + std::to_string(row);
+    text += ' ' + hub + '-' + name;
+    if (rowsAreCommons) text += ' ' + name + '<' + hub;
+    for (int column = 0; column < size; ++column) text += ' ' + name + "-rk" + std::to_string(column);
+  }
+  return text;
 }
 
 // A matrix of routing rows rI and columns cJ, of which the last eight are routing columns rcJ. Every routing channel
@@ -77,6 +109,63 @@ inline std::string crossingsTopology(int variables) {
     append(text, "rp" + n + "<rva" + n + ",rvd" + n + " rq" + n + "<rvc" + n + ",rvb" + n);
   }
   return text + " rz-b";
+}
+
+// The switch of a formula in conjunctive form, whose literals are variables 1, 2, ... or their negations -1, -2, ...:
+// a route from a to b takes a lane rlTi or rlFi from hub rhi to the next for each variable, then, from hub rgj to the
+// next, the lane of one literal of each clause. The lane of a literal crosses that of the variable's value which makes
+// it false, and crossing x lets only one of the two through: the variable's lane passes rux-rpx-rqx-rwx, the
+// literal's rvx-rqx-rpx-rzx, each between valves. So a route exists exactly when the formula can be satisfied.
+inline std::string formulaTopology(int variables, const std::vector<std::vector<int>>& clauses) {
+  std::string text = "a-rh1 rh" + std::to_string(variables + 1) + "-rg1 rg" + std::to_string(clauses.size() + 1) + "-b";
+  struct tLane {
+    std::string from, to;
+    std::vector<std::string> entries, exits;  // at its crossings, in order
+  };
+  std::vector<tLane> variableLanes(2 * variables);  // true and false of each variable
+  std::vector<tLane> literalLanes;
+  for (int i = 1; i <= variables; ++i) {
+    const std::string hub = "rh" + std::to_string(i), next = "rh" + std::to_string(i + 1);
+    variableLanes[2 * i - 2] = {hub, next, {}, {}};
+    variableLanes[2 * i - 1] = {hub, next, {}, {}};
+  }
+  int crossings = 0;
+  for (std::size_t j = 0; j < clauses.size(); ++j) {
+    for (const int literal : clauses[j]) {
+      const std::string x = std::to_string(++crossings);
+      const std::string u = "rux" + x, v = "rvx" + x, p = "rpx" + x, q = "rqx" + x, w = "rwx" + x, z = "rzx" + x;
+      append(text, u + '-' + p + ' ' + p + '-' + q + ' ' + q + '-' + w + ' ' + v + '-' + q + ' ' + p + '-' + z);
+      append(text, p + '<' + u + ',' + z + ' ' + q + '<' + v + ',' + w);
+      tLane& falsifying = variableLanes[2 * std::abs(literal) - (literal > 0 ? 1 : 2)];
+      falsifying.entries.push_back(u);
+      falsifying.exits.push_back(w);
+      literalLanes.push_back({"rg" + std::to_string(j + 1), "rg" + std::to_string(j + 2), {v}, {z}});
+    }
+  }
+
+  // A valve rvN lets a lane through from the channel before it only: its hop to b is held, and b is an input.
+  int valves = 0;
+  const auto valve = [&](const std::string& before, const std::string& after) {
+    const std::string name = "rv" + std::to_string(++valves);
+    append(text, before + '-' + name + ' ' + name + "-b:7 " + name + '<' + before + ",b");
+    if (!after.empty()) append(text, name + '-' + after);
+    return name;
+  };
+  int plainLanes = 0;
+  variableLanes.insert(variableLanes.end(), literalLanes.begin(), literalLanes.end());
+  for (const tLane& lane : variableLanes) {
+    if (lane.entries.empty()) {
+      const std::string name = "rn" + std::to_string(++plainLanes);
+      append(text, lane.from + '-' + name + ' ' + name + '-' + lane.to);
+      continue;
+    }
+    std::string before = lane.from;
+    for (std::size_t k = 0; k < lane.entries.size(); ++k) {
+      valve(before, lane.entries[k]);
+      before = valve(lane.exits[k], k + 1 < lane.entries.size() ? "" : lane.to);
+    }
+  }
+  return text;
 }
 
 }  // namespace nRELVO100

@@ -249,7 +249,7 @@ TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
   EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
 }
 
-// Windows refuses to cut a file that is mapped, so there the cut must fail.
+// Where the system refuses to cut a file that other processes hold open, the cut fails instead.
 TEST_F(Processes, ACutTableFileIsAFailureAndNoSignal) {
   for (const std::string& account : kAccounts) {
     SCOPED_TRACE(account);

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +17,6 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 }
 
 tSharedFile::~tSharedFile() {
-  if (view) munmap(view, mapping);
   if (isOpen()) close(file);
 }
 
@@ -32,14 +30,8 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
 
 void tSharedFile::unlock() { flock(file, LOCK_UN); }
 
-// With the room allocated now, a full disk is a failure here and not a signal at the first write.
-void* tSharedFile::map(std::size_t size, const char*) {
-  if (posix_fallocate(file, 0, size) != 0) return nullptr;
-  void* const address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-  if (address == MAP_FAILED) return nullptr;
-  mapping = size;
-  return view = address;
-}
+// With the room allocated now, a full disk is a failure here and not at the first write.
+bool tSharedFile::reserve(std::size_t size) { return posix_fallocate(file, 0, static_cast<off_t>(size)) == 0; }
 
 namespace {
 

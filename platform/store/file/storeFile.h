@@ -1,7 +1,8 @@
 // The store of the platform's directory, as this process knows it. Safe between threads.
 //
-// The file is read once and kept in memory. Every save counts up a number that all processes have mapped, so they see
-// it at their next look without asking the system. An edit by hand counts nothing; it is noticed within a second.
+// The file is read once and kept in memory. Every save counts up a number in a small file beside the locks, which each
+// process reads at its next look, so that it reads the store again only when that changed. An edit by hand counts
+// nothing; it is noticed within a second.
 #pragma once
 
 #include <mutex>

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/directories/directories.h"
@@ -288,6 +290,44 @@ TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {
     EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), slot) << "what this process knew was the newest";
     EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), slot + 1);
   }
+}
+
+// Any member of the group may cut the count of saves short at any moment: no process dies of it, no save is lost, and
+// each process still sees every change.
+TEST_F(StoreFile, ACountCutShortHarmsNobody) {
+  constexpr u32 kSaves = 50;
+  const std::filesystem::path count = rack.path() / "run" / "store.count";
+  const u32 before = readNumber(u"Carrier1/Card1", kAttributeSlot);
+  ASSERT_TRUE(std::filesystem::exists(count));
+
+  std::atomic<bool> isWriting = true;
+  std::thread cutter([&] {
+    for (std::uintmax_t length = 0; isWriting; length = (length + 1) % 4) {
+      std::error_code refused;
+      std::filesystem::resize_file(count, length, refused);
+      std::this_thread::sleep_for(200us);
+    }
+  });
+  std::thread reader([&] {
+    for (u32 slot = before; isWriting;) {
+      const u32 seen = readNumber(u"Carrier1/Card1", kAttributeSlot);
+      EXPECT_GE(seen, slot);
+      slot = seen;
+    }
+  });
+  EXPECT_EQ(tChildProcess("countsUp", {std::to_string(kSaves)}).wait(), 0);
+  isWriting = false;
+  cutter.join();
+  reader.join();
+
+  // A count cut back to what this process saw last hides a save for the second in which nothing is read anew.
+  u32 slot = 0;
+  for (int tries = 0; tries < 40 && (slot = readNumber(u"Carrier1/Card1", kAttributeSlot)) != before + kSaves;
+       ++tries) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(slot, before + kSaves);
+  EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), before + 1 + kSaves);
 }
 
 TEST_F(StoreFile, IsSeenAsHardware) {

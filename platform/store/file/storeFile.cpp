@@ -83,6 +83,8 @@ class tStoreFile {
       if (!file->isOpen() || !file->lock(tLockKind::kExclusive)) {
         return fail(kStatusStoreNotSaved, "it cannot be locked for writing", status);
       }
+      // Every draft is made under this lock, so those that are there now are of writers that died while saving.
+      nOS::tDraft::removeLeftovers(getPath(kFileName));
       writerFile = std::move(file);
     }
     ++writerDepth;

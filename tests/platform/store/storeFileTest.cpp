@@ -278,18 +278,34 @@ TEST_F(StoreFile, AWriterRefusesARunFolderThatOthersMayUseAndAReaderGoesOn) {
   EXPECT_THAT(sink.lines, ElementsAre(HasSubstr("run/ is open to other accounts")));
 }
 
-TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {
-  for (int round = 0; round < 15; ++round) {
+// Drafts go by names of their own beside the store; a killed writer may leave its draft, and the next writer takes it
+// away. So the store's folder never holds more than one draft of a dead writer and one of a live one.
+TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreNoLockAndNoDraftForLong) {
+  const auto countDrafts = [&] {
+    u32 drafts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(rack.path())) {
+      drafts += entry.path().filename().string().find("store.json.") != std::string::npos;
+    }
+    return drafts;
+  };
+  u32 left = 0;
+  for (int round = 0; round < 40; ++round) {
     tChildProcess writer("countsUp");
     ASSERT_EQ(writer.readLine(), "saving");
-    std::this_thread::sleep_for(round * 700us);
+    std::this_thread::sleep_for((round % 15) * 700us);
     writer.kill();
+    const u32 drafts = countDrafts();
+    EXPECT_LE(drafts, 1u);
+    left += drafts;
 
     const u32 slot = readNumber(u"Carrier1/Card1", kAttributeSlot);
     nQVSTOVAI100::closeStore();
     EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), slot) << "what this process knew was the newest";
     EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), slot + 1);
   }
+  EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
+  EXPECT_EQ(countDrafts(), 0u);
+  RecordProperty("draftsLeftByKilledWriters", static_cast<int>(left));
 }
 
 // Any member of the group may cut the count of saves short at any moment: no process dies of it, no save is lost, and

@@ -95,8 +95,10 @@ class tStoreFile {
   }
 
   void save(const tContent& changed, tStatus2& status) {
-    // Reading the text back proves that every other process will be able to.
+    if (const tContentPtr stored = getKnownContent(); stored && isStoredAlike(changed, *stored)) return;
     std::string text = printStore(changed);
+
+    // Reading the text back proves that every other process will be able to.
     std::string fault;
     tContentPtr saved = parseStore(text, fault);
     if (!saved) return fail(kStatusStoreConflict, "a change is refused: " + fault, status);
@@ -270,7 +272,7 @@ void tWriteLock::save(const tContent& content, tStatus2& status) const {
 
 void saveChanges(const tContent& before, const tContent& after, tStatus2& status) {
   guarded(status, [&] {
-    if (before.getRecords() == after.getRecords()) return;
+    if (isStoredAlike(before, after)) return;
     const tWriteLock lock(status);
     const tContentPtr newest = lock.readNewest(status);
     if (!newest) return;

@@ -346,6 +346,25 @@ TEST_F(StoreFile, ACountCutShortHarmsNobody) {
   EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), before + 1 + kSaves);
 }
 
+// A save writes the file only where its text would change: a value set again as it was is no change, a text in other
+// case is one.
+TEST_F(StoreFile, ASaveThatStoresTheSameTextWritesNothing) {
+  const tScopedStorageSession session({}, status);
+  const auto setTopology = [&](const tName& topology) {
+    tStorageSessionWriterWithLock writer(session.get(), status);
+    const tYZGUID card = writer.getObjectGUIDFromName(u"Carrier1/Card1", kStorageClassCard, status);
+    writer.setAttributeString(card, kAttributeTopologyName, topology, status);
+    writer.setAttributeU32(card, kAttributeSlot, writer.getAttributeU32(card, kAttributeSlot, status), status);
+    writer.save(status);
+    return std::filesystem::last_write_time(rack.storePath());
+  };
+  const auto written = setTopology(u"Matrix");
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(setTopology(u"Matrix"), written);
+  setTopology(u"MATRIX");
+  EXPECT_THAT(readFile(rack.storePath()), HasSubstr("MATRIX"));
+}
+
 TEST_F(StoreFile, IsSeenAsHardware) {
   const tHOLConfigurationPtr hardware(tHOLConfiguration::initialize2(nullptr, status));
   ASSERT_TRUE(hardware);

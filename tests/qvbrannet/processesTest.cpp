@@ -92,6 +92,18 @@ CHILD_ROLE(regroupRepeatedly) {
   return 0;
 }
 
+// Regroups Carrier1 each time it is told to, and says when that is committed.
+CHILD_ROLE(regroupWhenTold) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  say(session.devices());
+  while (awaitLine()) {
+    if (regroup(session, "Carrier1") != 0) return 1;
+    say("committed");
+  }
+  return 0;
+}
+
 fs::path rackFolder() { return nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value(); }
 
 // Asks Carrier1Dev1 for its number of cards and switches it, as this account or as another of the rack's group. Says
@@ -298,6 +310,25 @@ TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {
     ASSERT_EQ(writer.readLine(), "committed");
     std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * (random() % 200) / 100);
   }
+}
+
+// Every answer of a session comes from the store as it was when the session opened, whatever others commit meanwhile.
+TEST_F(Processes, AReaderAnswersFromOneConfigurationAcrossCommits) {
+  tChildProcess writer("regroupWhenTold");
+  std::string stored = writer.readLine();
+  ASSERT_THAT(stored, AnyOf("Carrier1Dev1 1 2", "Carrier1Left 1, Carrier1Right 2"));
+  for (int round = 0; round < 4; ++round) {
+    const tSession reader("Carrier1", 0);
+    const std::string seen = reader.devices();
+    EXPECT_EQ(seen, stored);
+    writer.writeLine("");
+    ASSERT_EQ(writer.readLine(), "committed");
+    EXPECT_EQ(reader.devices(), seen);
+    EXPECT_EQ(reader.text(0, kCarrierIndex, 10202), "Carrier1");
+    stored = tSession("Carrier1", 0).devices();
+    EXPECT_NE(stored, seen) << "a session that opens after the commit sees it";
+  }
+  EXPECT_EQ(writer.wait(), 0);
 }
 
 // docs/files.md lets an account use the instruments without configuring them; here it is one of the group that may

@@ -144,6 +144,11 @@ class PLATFORM_API tDraft {
   // Puts the draft in the file's place, and returns when that is on the disk. Only for a draft that is written.
   bool replace();
 
+  // Removes the drafts of the file that writers left when they died before they could. Only for the holder of a lock
+  // under which every draft of the file is made, so that no live writer's draft is taken. Removes nothing but what is
+  // named as a draft is, and never what a link points at. May throw std::bad_alloc.
+  static void removeLeftovers(const std::string& path);
+
  private:
   enum class tState { kFailed, kWritten, kReplaced };
 

@@ -39,11 +39,9 @@ class PLATFORM_API tSharedFile {
   bool tryLock(tLockKind kind) { return takeLock(kind, false); }
   void unlock();
 
-  // Maps the start of the file, which grows if it is shorter, until this object goes. Once only; null on a failure.
-  // On Windows, a name makes it a named file mapping, scoped to this file. On POSIX, a process that may write the file
-  // may also cut it short, and the view then kills whoever touches it: memory that other accounts may write is read
-  // and written with the two operations below instead.
-  void* map(std::size_t size, const char* name = nullptr);
+  // Makes the file at least size bytes long, with zeros where it grows. The file is never mapped: any process that may
+  // write it may also cut it short, and a view would then kill whoever touches it.
+  bool reserve(std::size_t size);
 
   // Exactly size bytes at the start of the file. Reading fails when the file is shorter; writing makes it long enough.
   bool read(void* bytes, std::size_t size) const;
@@ -87,8 +85,6 @@ class PLATFORM_API tSharedFile {
 
   std::intptr_t file = kClosed;
   tOpenFailure failure;
-  void* view = nullptr;
-  std::uintptr_t mapping = 0;  // what ending the view takes: its size on POSIX, a handle on Windows
   tForkLink link{*this};
 };
 

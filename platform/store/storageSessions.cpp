@@ -214,6 +214,15 @@ tStorageSessionWriterWithLock::tStorageSessionWriterWithLock(iStorageSession* se
 
 tStorageSessionWriterWithLock::~tStorageSessionWriterWithLock() = default;
 
+void tStorageSessionWriterWithLock::openWithoutLock(const iStorageSession* session, tStatus2& status) {
+  if (!session) status.setCode(kStatusBadPointer);
+  content = base = guarded(status, [&] { return session->getContent(status); });
+}
+
+bool tStorageSessionWriterWithLock::hasChanges(tStatus2& status) const {
+  return withContent(content, status, [&] { return !nStore::isStoredAlike(*base, *content); });
+}
+
 tYZGUID tStorageSessionWriterWithLock::addObject(tStorageClass storageClass, const tPropertyBag& bag,
                                                  tStatus2& status) {
   return withContent(content, status, [&] {

@@ -124,10 +124,32 @@ class PLATFORM_API tStorageSessionWriterWithLock : public tStorageSessionReaderW
   // The writer of a sandbox answers kStatusNotLockOwner: only the sandbox can store its work.
   void save(tStatus2& status);
 
+  // Runs the steps, which change the store through the writer that they are given, first on the store as it is and
+  // with no lock. Only where that changes what the store would hold does it run them again, on a writer that holds the
+  // lock, and save what they did there. So steps that find nothing to change need no right to write the store, and
+  // keep nobody waiting. The steps must not save.
+  template <typename tSteps>
+  static void changeWhereNeeded(iStorageSession* session, tStatus2& status, tSteps steps) {
+    bool isNeeded = false;
+    {
+      tStorageSessionWriterWithLock trial;
+      trial.openWithoutLock(session, status);
+      steps(trial);
+      isNeeded = trial.hasChanges(status);
+    }
+    if (!isNeeded || status.isFatal()) return;
+    tStorageSessionWriterWithLock writer(session, status);
+    steps(writer);
+    writer.save(status);
+  }
+
  private:
   friend class tStorageSandbox;
 
   tStorageSessionWriterWithLock();
+
+  void openWithoutLock(const iStorageSession* session, tStatus2& status);
+  bool hasChanges(tStatus2& status) const;
 
   void setAttribute(const tYZGUID& object, tAttributeID id, nQVPIRK100::tValue value, tStatus2& status);
 

@@ -53,21 +53,29 @@ tStorageSandbox::tStorageSandbox(const tName& host, tStatus2& status)
 
 tStorageSessionWriterWithLock* tStorageSandbox::getSandboxWriterPtr(tStatus2& status) {
   if (!writer.base) status.setCode(kStatusBadPointer);
-  const tContentPtr newest = nStore::getContent(status);
-  return guarded(status, [&] {
-    if (newest != writer.base) {
-      const auto merged = std::make_shared<tContent>(*newest);
-      merged->applyChanges(*writer.base, *writer.content);
-      writer.content = merged;
-      writer.base = newest;
-    }
-    return &writer;
+  return status.isFatal() ? nullptr : &writer;
+}
+
+void tStorageSandbox::update(tStatus2& status) {
+  if (!writer.base) status.setCode(kStatusBadPointer);
+  const tContentPtr newest = guarded(status, [&] { return nStore::getContent(status); });
+  guarded(status, [&] {
+    if (newest == writer.base) return;
+    const auto merged = std::make_shared<tContent>(*newest);
+    merged->applyChanges(*writer.base, *writer.content);
+    writer.content = merged;
+    writer.base = newest;
   });
 }
 
 iStorageSession* tStorageSandbox::getSourceStorageSessionPtr(tStatus2& status) const {
   if (!source) status.setCode(kStatusBadPointer);
   return status.isFatal() ? nullptr : source;
+}
+
+tStorageSessionReaderWithLock tStorageSandbox::getSourceReader(tStatus2& status) const {
+  if (!writer.base) status.setCode(kStatusBadPointer);
+  return tStorageSessionReaderWithLock(status.isFatal() ? nullptr : writer.base);
 }
 
 void tStorageSandbox::synchronize(const std::vector<tYZGUID>& objects, tStatus2& status) {

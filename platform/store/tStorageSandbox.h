@@ -5,15 +5,25 @@
 namespace nQVSTOV100 {
 
 // Changes that nobody else sees until they are synchronized. It holds no lock, and may pass from thread to thread.
+//
+// It shows one store throughout: the store as it was when the sandbox was made, when it was last brought up to date,
+// or when it last stored its changes, with the changes on top. What other processes store meanwhile shows only after
+// the next of these.
 class PLATFORM_API tStorageSandbox {
  public:
   tStorageSandbox(const tName& host, tStatus2& status);
 
-  // Always the same writer, which each call brings up to date: it shows the newest store with the changes on top.
+  // Always the same writer.
   tStorageSessionWriterWithLock* getSandboxWriterPtr(tStatus2& status);
 
-  // The store outside the sandbox.
+  // Shows the newest store, with the changes on top. A failure leaves the sandbox as it was.
+  void update(tStatus2& status);
+
+  // The store outside the sandbox, as it is now.
   iStorageSession* getSourceStorageSessionPtr(tStatus2& status) const;
+
+  // The store outside the sandbox, as the sandbox shows it.
+  tStorageSessionReaderWithLock getSourceReader(tStatus2& status) const;
 
   // Stores what happened to the listed objects (added, changed or deleted) on top of the newest store, and then has
   // the synchronizer of each carrier concerned tell the carrier. All or nothing: a name that has been taken meanwhile

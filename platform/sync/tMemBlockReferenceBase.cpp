@@ -24,18 +24,12 @@ void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size
   if (isNew) opened->unlock();
   if (isNew != (flags == kCreateNew)) return status.setCode(isNew ? kStatusNoSuchMemory : kStatusAlreadyExists);
 
-  void* const address = guarded(status, [&] {
+  const bool isReady = guarded(status, [&] {
     const bool isZeroed = !isNew || opened->write(std::vector<char>(size).data(), size);
-    return isZeroed && opened->lock(kShared) ? opened->map(size, name) : nullptr;
+    return isZeroed && opened->lock(kShared) && opened->reserve(size);
   });
-  if (!address) return status.setCode(kStatusNamedObjectUnavailable);
+  if (!isReady) return status.setCode(kStatusNamedObjectUnavailable);
   file = std::move(opened);
-  memory = address;
-}
-
-void* tMemBlockReferenceBase::getPointer(tStatus2& status) const {
-  if (!memory) status.setCode(kStatusNoSuchMemory);
-  return status.isFatal() ? nullptr : memory;
 }
 
 void tMemBlockReferenceBase::read(void* copy, std::size_t size, tStatus2& status) const {
@@ -48,7 +42,4 @@ void tMemBlockReferenceBase::write(const void* copy, std::size_t size, tStatus2&
   if (status.isNotFatal() && !file->write(copy, size)) status.setCode(kStatusNamedObjectUnavailable);
 }
 
-void tMemBlockReferenceBase::closeSharedMemory() noexcept {
-  memory = nullptr;
-  file.reset();
-}
+void tMemBlockReferenceBase::closeSharedMemory() noexcept { file.reset(); }

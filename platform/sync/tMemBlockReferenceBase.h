@@ -15,11 +15,8 @@ class PLATFORM_API tMemBlockReferenceBase {
   // Creating memory that exists is kStatusAlreadyExists; opening memory that does not is kStatusNoSuchMemory.
   void openSharedMemory(const char* name, std::size_t size, u32 flags, nQVTRAK100::tStatus2& status);
 
-  // Null, and kStatusNoSuchMemory, while no memory is open. Only for memory that no other account may write: see read.
-  void* getPointer(nQVTRAK100::tStatus2& status) const;
-
-  // Copy the first size bytes of the memory out or in, for the caller's own lock to guard. Unlike the pointer, these
-  // survive another process that cuts the file behind the memory short: reading is then kStatusSharedMemoryCut,
+  // Copy the first size bytes of the memory out or in, for the caller's own lock to guard. The memory is never mapped,
+  // so another process that cuts the file behind it short harms nobody: reading is then kStatusSharedMemoryCut,
   // writing makes the file whole again. kStatusNoSuchMemory while no memory is open.
   void read(void* copy, std::size_t size, nQVTRAK100::tStatus2& status) const;
   void write(const void* copy, std::size_t size, nQVTRAK100::tStatus2& status);
@@ -29,5 +26,4 @@ class PLATFORM_API tMemBlockReferenceBase {
 
  private:
   std::unique_ptr<nOS::tSharedFile> file;
-  void* memory = nullptr;
 };

@@ -49,7 +49,8 @@ CHILD_ROLE(holdMutexAndMemory) {
   { const tSyncLock inner(mutex.get(), status); }
   tMemBlockReferenceBase memory;
   memory.openSharedMemory("Memory", sizeof(u32), tMemBlockReferenceBase::kCreateNew, status);
-  *static_cast<u32*>(memory.getPointer(status)) = 42;
+  const u32 value = 42;
+  memory.write(&value, sizeof value, status);
   std::cout << "holding" << std::endl;
   return std::cin.get();
 }
@@ -60,7 +61,11 @@ struct NamedObjects : testing::Test {
     memory.openSharedMemory("Memory", sizeof(u32), flags, own);
     return own.getCode();
   }
-  u32 memoryValue() { return *static_cast<u32*>(memory.getPointer(status)); }
+  u32 memoryValue() {
+    u32 value = 0;
+    memory.read(&value, sizeof value, status);
+    return value;
+  }
 
   tTemporaryDirectory directory;
   tScopedVariable variable{nOS::kPlatformDirectoryVariable, directory.path().string().c_str()};
@@ -113,7 +118,7 @@ TEST_F(NamedObjects, ACopyOfMemoryWhoseFileIsCutIsAFailure) {
   memory.read(&value, sizeof value, status);
   EXPECT_EQ(value, 42u);
 
-  std::error_code refused;  // as Windows does while the file is mapped
+  std::error_code refused;  // as Windows may, while another process has the file open
   fs::resize_file(directory.path() / "run" / "Memory.memory", 2, refused);
   memory.read(&value, sizeof value, status);
   EXPECT_THAT(status, HasCode(refused ? kStatusSuccess : kStatusSharedMemoryCut));

@@ -12,6 +12,8 @@
 #include "platform/sync/iSync.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "qvbrannet/loadedLibrary.h"
+#include "relvo/immediateAPI/immediateAPI.h"
+#include "relvo/immediateAPI/immediateC.h"
 #include "support/tChildProcess.h"
 
 namespace {
@@ -88,6 +90,36 @@ CHILD_ROLE(regroupRepeatedly) {
     if (regroup(session, arguments[0]) != 0) return 1;
     say("committed");
   }
+  return 0;
+}
+
+// Regroups Carrier1 each time it is told to, and says when that is committed.
+CHILD_ROLE(regroupWhenTold) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  say(session.devices());
+  while (awaitLine()) {
+    if (regroup(session, "Carrier1") != 0) return 1;
+    say("committed");
+  }
+  return 0;
+}
+
+fs::path rackFolder() { return nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value(); }
+
+// Asks Carrier1Dev1 for its number of cards and switches it, as this account or as another of the rack's group. Says
+// the two outcomes and the number.
+CHILD_ROLE(useACarriersDevice) {
+  if (arguments[0] == "another account" && !becomeAnotherAccount(rackFolder().string()))
+    return say("no other account"), 0;
+  const tLoadedLibrary library;
+  u32 cards = 0;
+  const i32 asked = nOS::findFunction<decltype(getU32SwitchAttribute)>(tLoadedLibrary::module, "getU32SwitchAttribute")(
+      "Carrier1Dev1", 10001, &cards);
+  nQVTRAK100::tStatus2 status;
+  nOS::findFunction<decltype(nRELVO100::connectSingle)>(tLoadedLibrary::module, "connectSingle")(u"/Carrier1Dev1/c0",
+                                                                                                 u"bus0", 0, status);
+  say(std::to_string(asked) + ' ' + std::to_string(cards) + ' ' + std::to_string(status.getCode()));
   return 0;
 }
 
@@ -335,7 +367,8 @@ TEST_F(Processes, ADeadOwnersIdInANewProcessKeepsNoWriterOut) {
   EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
 }
 
-// Windows refuses to cut a file that is mapped, so there the cut must fail. The writer's own next use mends the table.
+// Where the system refuses to cut a file that other processes hold open, the cut fails instead. The writer's own next
+// use mends the table.
 TEST_F(Processes, ADamagedTableLetsNoSecondWriterInAndIsMended) {
   for (const std::string& account : kAccounts) {
     for (const std::string& damage : kDamages) {
@@ -443,6 +476,48 @@ TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {
     ASSERT_EQ(writer.readLine(), "committed");
     std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * (random() % 200) / 100);
   }
+}
+
+// Every answer of a session comes from the store as it was when the session opened, whatever others commit meanwhile.
+TEST_F(Processes, AReaderAnswersFromOneConfigurationAcrossCommits) {
+  tChildProcess writer("regroupWhenTold");
+  std::string stored = writer.readLine();
+  ASSERT_THAT(stored, AnyOf("Carrier1Dev1 1 2", "Carrier1Left 1, Carrier1Right 2"));
+  for (int round = 0; round < 4; ++round) {
+    const tSession reader("Carrier1", 0);
+    const std::string seen = reader.devices();
+    EXPECT_EQ(seen, stored);
+    writer.writeLine("");
+    ASSERT_EQ(writer.readLine(), "committed");
+    EXPECT_EQ(reader.devices(), seen);
+    EXPECT_EQ(reader.text(0, kCarrierIndex, 10202), "Carrier1");
+    stored = tSession("Carrier1", 0).devices();
+    EXPECT_NE(stored, seen) << "a session that opens after the commit sees it";
+  }
+  EXPECT_EQ(writer.wait(), 0);
+}
+
+// docs/files.md lets an account use the instruments without configuring them; here it is one of the group that may
+// read the rack, run/ included, but write nothing there. A carrier's start that finds the store as the carrier is
+// writes nothing.
+TEST_F(Processes, AnAccountThatMayOnlyReadTheRackUsesACarriersDevice) {
+  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account"}).readLine(), "0 2 0");
+  const std::string text = readFile(rack.storePath());
+  const auto written = fs::last_write_time(rack.storePath());
+  const auto changed = fs::last_write_time(rack.path());
+
+  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account"}).readLine(), "0 2 0");
+  EXPECT_EQ(fs::last_write_time(rack.storePath()), written) << "nothing changed, so nothing is saved";
+  fs::permissions(rack.path(), fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+  for (const auto& entry : fs::recursive_directory_iterator(rack.path())) {
+    fs::permissions(entry.path(), fs::perms::group_write, fs::perm_options::remove);
+  }
+  const std::string outcome = tChildProcess("useACarriersDevice", {"another account"}).readLine();
+  if (outcome == "no other account") GTEST_SKIP() << "only root can play an account that may only read the rack";
+  EXPECT_EQ(outcome, "0 2 0");
+  EXPECT_EQ(readFile(rack.storePath()), text);
+  EXPECT_EQ(fs::last_write_time(rack.storePath()), written);
+  EXPECT_EQ(fs::last_write_time(rack.path()), changed) << "no draft was made, and no file replaced";
 }
 
 TEST_F(Processes, CommitsOnTwoCarriersBothSurvive) {

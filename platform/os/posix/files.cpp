@@ -1,11 +1,14 @@
 #include "platform/os/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "platform/os/environment.h"
@@ -267,6 +270,27 @@ bool tDraft::replace() {
     fsync(static_cast<int>(opened.get()));
   }
   return true;
+}
+
+// mkostemp puts six letters or digits in place of the Xs.
+void tDraft::removeLeftovers(const std::string& path) {
+  const std::string target = toNativePath(path);
+  const std::string prefix = "." + target.substr(target.find_last_of('/') + 1) + '.';
+  const auto isDraftName = [&](std::string_view name) {
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+           std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return std::isalnum(c & 0xFF); });
+  };
+  const int descriptor = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | kCommonFlags);
+  if (descriptor < 0) return;
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(fdopendir(descriptor), closedir);
+  if (!folder) {
+    close(descriptor);
+    if (errno == ENOMEM) throw std::bad_alloc();
+    return;
+  }
+  while (const dirent* const entry = readdir(folder.get())) {
+    if (isDraftName(entry->d_name)) unlinkat(descriptor, entry->d_name, 0);
+  }
 }
 
 }  // namespace nOS

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,10 +42,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   file = own.handle.release();
 }
 
-tSharedFile::~tSharedFile() {
-  if (view) munmap(view, mapping);
-  link.closeFile();
-}
+tSharedFile::~tSharedFile() { link.closeFile(); }
 
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
@@ -131,14 +127,8 @@ tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
   return region.l_type == F_UNLCK ? tByteLock::kDone : tByteLock::kHeldElsewhere;
 }
 
-// With the room allocated now, a full disk is a failure here and not a signal at the first write.
-void* tSharedFile::map(std::size_t size, const char*) {
-  if (posix_fallocate(file, 0, size) != 0) return nullptr;
-  void* const address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
-  if (address == MAP_FAILED) return nullptr;
-  mapping = size;
-  return view = address;
-}
+// With the room allocated now, a full disk is a failure here and not at the first write.
+bool tSharedFile::reserve(std::size_t size) { return posix_fallocate(file, 0, static_cast<off_t>(size)) == 0; }
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "platform/os/windows/kernelObjects.h"
 #include "platform/os/windows/lastError.h"
@@ -224,6 +226,38 @@ bool tDraft::replace() {
   if (state != tState::kWritten || !moveOver(toWidePath(draft), toWidePath(target))) return false;
   state = tState::kReplaced;
   return true;
+}
+
+// Drafts are named "<file>.<process id>-<number>.new".
+void tDraft::removeLeftovers(const std::string& path) {
+  const std::wstring target = toWidePath(path);
+  const std::size_t folderEnd = target.find_last_of(L"\\/");
+  const std::wstring folder = folderEnd == std::wstring::npos ? std::wstring() : target.substr(0, folderEnd + 1);
+  const std::wstring prefix = target.substr(folder.size()) + L'.';
+  const auto isNumber = [](std::wstring_view digits) {
+    return !digits.empty() &&
+           std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+  };
+  const auto isDraftName = [&](std::wstring_view name) {
+    if (!name.starts_with(prefix) || !name.ends_with(L".new")) return false;
+    const std::wstring_view numbers = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    const std::size_t dash = numbers.find(L'-');
+    return dash != std::wstring_view::npos && isNumber(numbers.substr(0, dash)) && isNumber(numbers.substr(dash + 1));
+  };
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW((target + L".*.new").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return throwIfLastErrorIsOutOfMemory();
+  struct tSearchCloser {
+    void operator()(HANDLE handle) const { FindClose(handle); }
+  };
+  const std::unique_ptr<void, tSearchCloser> closer(search);
+  do {
+    // A link is deleted itself, never what it points at.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && isDraftName(found.cFileName)) {
+      DeleteFileW((folder + found.cFileName).c_str());
+    }
+  } while (FindNextFileW(search, &found));
 }
 
 }  // namespace nOS

@@ -30,8 +30,6 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 
 // Closing alone may leave the lock in place for a while.
 tSharedFile::~tSharedFile() {
-  if (view) UnmapViewOfFile(view);
-  if (mapping) CloseHandle(asHandle(mapping));
   if (!isOpen()) return;
   unlock();
   link.closeFile();
@@ -92,25 +90,13 @@ tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
   return taken;
 }
 
-// Creating a mapping with a global name takes a privilege that ordinary accounts lack. So each logon session has a
-// mapping of its own, and the file behind them is what makes them one memory for the whole machine.
-//
-// Creating a mapping that exists opens it with more rights than its access list gives, so it is opened first.
-void* tSharedFile::map(std::size_t size, const char* name) {
-  constexpr DWORD kRights = FILE_MAP_READ | FILE_MAP_WRITE;
-  const auto create = [&](SECURITY_ATTRIBUTES* attributes, const char* fullName) {
-    if (fullName) {
-      if (const HANDLE existing = OpenFileMappingA(kRights, FALSE, fullName)) return existing;
-    }
-    return CreateFileMappingA(asHandle(file), attributes, PAGE_READWRITE, static_cast<DWORD>(size >> 32),
-                              static_cast<DWORD>(size), fullName);
-  };
-  tHandle created =
-      name ? createNamedObject("Local", asHandle(file), name, kRights, create) : tHandle(create(nullptr, nullptr));
-  if (!created) return nullptr;
-  view = MapViewOfFile(created.get(), FILE_MAP_WRITE, 0, 0, size);
-  mapping = reinterpret_cast<std::uintptr_t>(created.release());
-  return view;
+bool tSharedFile::reserve(std::size_t size) {
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(asHandle(file), &length)) return false;
+  if (static_cast<unsigned long long>(length.QuadPart) >= size) return true;
+  FILE_END_OF_FILE_INFO end;
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+  return SetFileInformationByHandle(asHandle(file), FileEndOfFileInfo, &end, sizeof end);
 }
 
 // A file within 4 GiB is read or written in one call, which stops short only at the end of the file.

@@ -1,7 +1,7 @@
 #include "platform/store/file/storeFile.h"
 
-#include <atomic>
 #include <chrono>
+#include <optional>
 
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/os/environment.h"
@@ -73,14 +73,14 @@ class tStoreFile {
   void announceChange(tStatus2& status) {
     const std::lock_guard lock(mutex);
     if (!isCurrent()) read(status);
-    if (sharedCount) ++*sharedCount;
+    const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
+    if (swapLock) countUp();
     ++revision;
   }
 
   void close() {
     const std::lock_guard lock(mutex);
     files = {};
-    sharedCount = nullptr;
     content.reset();
   }
 
@@ -97,6 +97,8 @@ class tStoreFile {
       constexpr char kCannotLock[] = "it cannot be locked for writing";
       if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
       if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
+      // Every draft is made under this lock, so those that are there now are of writers that died while saving.
+      nOS::tDraft::removeLeftovers(getPath(kFileName));
       writerFile = std::move(file);
     }
     ++writerDepth;
@@ -107,8 +109,10 @@ class tStoreFile {
   }
 
   void save(const tContent& changed, tStatus2& status) {
-    // Reading the text back proves that every other process will be able to.
+    if (const tContentPtr stored = getKnownContent(); stored && isStoredAlike(changed, *stored)) return;
     std::string text = printStore(changed);
+
+    // Reading the text back proves that every other process will be able to.
     std::string fault;
     tContentPtr saved = parseStore(text, fault);
     if (!saved) return fail(kStatusStoreConflict, "a change is refused: " + fault, status);
@@ -120,11 +124,11 @@ class tStoreFile {
     // this process is killed in between.
     const std::lock_guard lock(mutex);
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
-    if (swapLock) ++*sharedCount;
     if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
     }
-    if (!swapLock || !draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
+    if (!swapLock || !countUp()) return fail(kStatusStoreNotSaved, "its count of changes cannot be written", status);
+    if (!draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
     files.text = std::move(text);
     content = std::move(saved);
     ++revision;
@@ -136,9 +140,32 @@ class tStoreFile {
   static constexpr char kFileName[] = "store.json";
 
   bool isCurrent() const {
-    return content && (!sharedCount || *sharedCount == seenCount) && tClock::now() < nextLook &&
-           files.incarnation == nOS::getProcessIncarnation() &&
-           nOS::environmentVariableEquals(nOS::kPlatformDirectoryVariable, files.directory);
+    if (!content || tClock::now() >= nextLook || files.incarnation != nOS::getProcessIncarnation() ||
+        !nOS::environmentVariableEquals(nOS::kPlatformDirectoryVariable, files.directory)) {
+      return false;
+    }
+    if (!files.count) return true;
+    const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
+    return swapLock && readCount() == seenCount;
+  }
+
+  // The count is read and written through the file, never mapped: a process that may write it may also cut it short,
+  // and a view of it would then kill every process that looks. Both are for the holder of the swap lock.
+  std::optional<u32> readCount() const {
+    u32 count = 0;
+    return files.count->read(&count, sizeof count) ? std::optional(count) : std::nullopt;
+  }
+
+  // A count that is cut short counts on from this process's last look, which makes every other process look again.
+  bool countUp() {
+    const u32 count = readCount().value_or(seenCount) + 1;
+    return files.count->write(&count, sizeof count);
+  }
+
+  // As the holder of the writers' lock last read it.
+  tContentPtr getKnownContent() {
+    const std::lock_guard lock(mutex);
+    return content;
   }
 
   std::string getPath(const char* name) {
@@ -161,13 +188,13 @@ class tStoreFile {
     }
 
     const std::string path = getPath(kFileName);
-    if (nOS::pathExists(path)) mapSharedCount();
+    if (nOS::pathExists(path)) openSharedCount();
     const u32 countBefore = seenCount;
     std::optional<std::string> text;
     nOS::tOpenFailure failure;
     {
       const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
-      if (sharedCount) seenCount = *sharedCount;
+      if (swapLock) seenCount = readCount().value_or(seenCount);
       text = nOS::readWholeFile(path, &failure, nOS::tOpenPurpose::kReadWritten);
     }
     if (!text) {
@@ -186,13 +213,14 @@ class tStoreFile {
   }
 
   // Anew each time, since somebody may have cleared out the folder. A directory that cannot be written has no count,
-  // but its store can still be read.
-  void mapSharedCount() {
-    static_assert(std::atomic<u32>::is_always_lock_free);
+  // but its store can still be read. A count that is new or cut short is made whole, so that the next look can tell
+  // a change from it; one that stays short only makes each look read the file.
+  void openSharedCount() {
     auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
     files.countFailure = file->openFailure();
-    sharedCount = file->isOpen() ? static_cast<std::atomic<u32>*>(file->map(sizeof *sharedCount)) : nullptr;
-    files.count = sharedCount ? std::move(file) : nullptr;
+    files.count = file->isOpen() ? std::move(file) : nullptr;
+    const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
+    if (swapLock && !readCount()) countUp();
   }
 
   // A file of run/ that cannot be opened for a save; the otherwise is the fault of one that the system denies.
@@ -225,7 +253,6 @@ class tStoreFile {
   } files;
   tContentPtr content;
   u32 revision = 0;
-  std::atomic<u32>* sharedCount = nullptr;
   u32 seenCount = 0;
   tClock::time_point nextLook;
 
@@ -279,7 +306,7 @@ void tWriteLock::save(const tContent& content, tStatus2& status) const {
 
 void saveChanges(const tContent& before, const tContent& after, tStatus2& status) {
   guarded(status, [&] {
-    if (before.getRecords() == after.getRecords()) return;
+    if (isStoredAlike(before, after)) return;
     const tWriteLock lock(status);
     const tContentPtr newest = lock.readNewest(status);
     if (!newest) return;

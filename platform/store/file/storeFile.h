@@ -1,7 +1,8 @@
 // The store of the platform's directory, as this process knows it. Safe between threads.
 //
-// The file is read once and kept in memory. Every save counts up a number that all processes have mapped, so they see
-// it at their next look without asking the system. An edit by hand counts nothing; it is noticed within a second.
+// The file is read once and kept in memory. Every save counts up a number in a small file beside the locks, which each
+// process reads at its next look, so that it reads the store again only when that changed. An edit by hand counts
+// nothing; it is noticed within a second.
 #pragma once
 
 #include <mutex>
@@ -33,14 +34,16 @@ class tWriteLock {
   // What the file holds this instant, edits by hand included; null on a failure.
   tContentPtr readNewest(tStatus2& status) const;
 
-  // Replaces the file in one step with a content that was made from readNewest's, or leaves it as it is.
+  // Replaces the file in one step with a content that was made from readNewest's, or leaves it as it is. Writes
+  // nothing where the content would be stored as the file has it.
   void save(const tContent& content, tStatus2& status) const;
 
  private:
   std::unique_lock<nOS::tRecursiveMutex> held;
 };
 
-// Saves the changes that made `after` of `before` on top of the newest content.
+// Saves the changes that made `after` of `before` on top of the newest content. Takes no lock where the two would be
+// stored alike.
 void saveChanges(const tContent& before, const tContent& after, tStatus2& status);
 
 }  // namespace nStore

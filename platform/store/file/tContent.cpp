@@ -1,6 +1,7 @@
 #include "platform/store/file/tContent.h"
 
 #include <algorithm>
+#include <bit>
 #include <set>
 
 namespace nStore {
@@ -43,7 +44,45 @@ tRecord withChanges(tRecord record, const tRecord& before, const tRecord& after)
   return record;
 }
 
+// Text by its code units, since a name's case is stored; a number by its bits, as it is printed.
+struct tExactly {
+  bool operator()(const tName& a, const tName& b) const noexcept { return a.str() == b.str(); }
+  bool operator()(f64 a, f64 b) const noexcept { return std::bit_cast<u64>(a) == std::bit_cast<u64>(b); }
+  template <typename T>
+  bool operator()(const std::vector<T>& a, const std::vector<T>& b) const noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [this](const T& x, const T& y) { return (*this)(x, y); });
+  }
+  template <typename T>
+  bool operator()(const T& a, const T& b) const noexcept {
+    return a == b;
+  }
+};
+
+bool isSameValue(const tValuePtr& a, const tValuePtr& b) noexcept {
+  if (a == b) return true;
+  if (!a || !b || a->index() != b->index()) return false;
+  return std::visit([&](const auto& typed) { return tExactly()(typed, std::get<std::decay_t<decltype(typed)>>(*b)); },
+                    *a);
+}
+
+bool isSameRecord(const tRecord& a, const tRecord& b) noexcept {
+  const auto isSameNode = [](const auto& x, const auto& y) {
+    return x.first == y.first && std::equal(x.second.begin(), x.second.end(), y.second.begin(), y.second.end(),
+                                            [](const auto& v, const auto& w) {
+                                              return v.first == w.first && isSameValue(v.second, w.second);
+                                            });
+  };
+  return a.isClass == b.isClass && a.guid == b.guid && a.name.str() == b.name.str() &&
+         a.inheritsFrom == b.inheritsFrom && a.parent == b.parent &&
+         std::equal(a.nodes.begin(), a.nodes.end(), b.nodes.begin(), b.nodes.end(), isSameNode);
+}
+
 }  // namespace
+
+bool isStoredAlike(const tContent& a, const tContent& b) noexcept {
+  return std::equal(a.getRecords().begin(), a.getRecords().end(), b.getRecords().begin(), b.getRecords().end(),
+                    [](const auto& x, const auto& y) { return x == y || isSameRecord(*x, *y); });
+}
 
 tValuePtr tRecord::findOwn(u32 id, tPath path) const {
   const auto node = nodes.find(path);

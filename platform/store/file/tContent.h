@@ -108,4 +108,8 @@ class tContent {
 
 using tContentPtr = std::shared_ptr<const tContent>;
 
+// Whether the two hold the same records in the same order, value for value and names with their case: whether they
+// would be stored as the same text.
+bool isStoredAlike(const tContent& a, const tContent& b) noexcept;
+
 }  // namespace nStore

@@ -50,6 +50,7 @@ bool tBrannetConfig::checkInRange(u32 slot, tStatus2& status) const {
 
 void tBrannetConfig::refreshDeviceInformation(tStatus2& status) {
   isDeviceInformationStale = true;
+  sandbox->update(status);
   tDeviceInfoMap stored;
   sandbox->readDeviceInfoMap(false, stored, status);
   tDeviceInfoManager storedDevices(stored, status);

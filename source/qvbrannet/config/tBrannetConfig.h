@@ -59,8 +59,9 @@ class tBrannetConfig {
 
   static nQVVANT100::tGUID getDeviceGUIDFromName(const tName& resourceName, const std::string& host, tStatus2& status);
   void createClient(const std::string& host, tStatus2& status);
-  // Reads the devices and cards back from the sandbox, and asks the carrier about itself. A failure leaves the
-  // information stale, and the next operation tries again.
+  // Brings the sandbox up to date, reads the devices and cards back from it, and asks the carrier about itself. Between
+  // two of these, every answer of the session comes from the one store that the sandbox then showed. A failure leaves
+  // the information stale, and the next operation tries again.
   void refreshDeviceInformation(tStatus2& status);
 
   // These run a guarded operation under the session's lock, if the session is ready and, for the second, read-write.

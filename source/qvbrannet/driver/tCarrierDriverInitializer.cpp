@@ -15,15 +15,18 @@ REGISTER_CLASS(nQVBRANNET100::tCarrierDriverInitializer)
 namespace nQVBRANNET100 {
 namespace {
 
+// A start that finds the store as the carrier is writes nothing, so that an account that may only read the store can
+// use the carrier's devices.
 void storeCarrierState(nQVSTOV100::iStorageSession* storage, const tYZGUID& carrier, const tCarrierInfo& information,
-                       tCardInfoMap& cards, tStatus2& status) {
-  tStoreWriter writer(storage, status);
-  tWriterTumbitSession session(carrier, writer);
-  session.resolveCarrierName(writer, status);
-  if (information.simulated) session.readCards(cards, status);  // its cards exist only in the store
-  reconcileDevices(session, cards, status);
-  session.setLeftRightAttribute(information.leftFlag, information.rightFlag, status);
-  session.commit(status);
+                       const tCardInfoMap& foundCards, tStatus2& status) {
+  tStoreWriter::changeWhereNeeded(storage, status, [&](tStoreWriter& writer) {
+    tCardInfoMap cards = guarded(status, [&] { return foundCards; });
+    tWriterTumbitSession session(carrier, writer);
+    session.resolveCarrierName(writer, status);
+    if (information.simulated) session.readCards(cards, status);  // its cards exist only in the store
+    reconcileDevices(session, cards, status);
+    session.setLeftRightAttribute(information.leftFlag, information.rightFlag, status);
+  });
 }
 
 }  // namespace

@@ -62,8 +62,12 @@ tStoreWriter* tSandboxTumbitSession::getWriter(tStatus2& status) {
 
 void tSandboxTumbitSession::getSourceObjectName(const nQVVANT100::tGUID& object, tName& name, tStatus2& status) {
   if (!checkSandbox(status)) return;
-  const tStoreReader source(sandbox->getSourceStorageSessionPtr(status), status);
+  const tStoreReader source = sandbox->getSourceReader(status);
   name = source.getName(object.getPlain(), status);
+}
+
+void tSandboxTumbitSession::update(tStatus2& status) {
+  if (checkSandbox(status)) sandbox->update(status);
 }
 
 void tSandboxTumbitSession::commit(tStatus2& status) {

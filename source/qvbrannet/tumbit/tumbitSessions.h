@@ -39,13 +39,17 @@ class tWriterTumbitSession : public tBaseTumbitSession {
   tStoreWriter& writer;
 };
 
-// Works in a sandbox of its own, of which nobody sees anything before commit.
+// Works in a sandbox of its own, of which nobody sees anything before commit. Everything it reads comes from one
+// store: as it was when the session was made, when it last committed, or when it was last brought up to date.
 class tSandboxTumbitSession : public tBaseTumbitSession {
  public:
   tSandboxTumbitSession(tName carrier, const std::string& narrowHost, tStatus2& status);
 
   // As the store outside the sandbox has it.
   virtual void getSourceObjectName(const nQVVANT100::tGUID& object, tName& name, tStatus2& status);
+
+  // Shows what others have stored since, with this session's changes on top.
+  void update(tStatus2& status);
 
   // The changes stay pending when the store refuses them.
   void commit(tStatus2& status) override;

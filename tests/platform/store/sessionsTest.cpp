@@ -195,7 +195,7 @@ TEST_F(Sessions, ACardWithoutItsDeviceIsInAnIllegalState) {
   EXPECT_TRUE(tReader(session, status).isInIllegalState(guidOf(u"A/Card1"), findings, status));
 }
 
-TEST_F(Sessions, ASandboxReadsThroughAndCommitsOnTopOfOthers) {
+TEST_F(Sessions, ASandboxShowsOthersOnlyOnceUpdatedAndCommitsOnTopOfThem) {
   tStorageSandbox first(u"", status);
   tStorageSandbox second(u"localhost", status);
   const std::vector<tYZGUID> ofFirst = addDevice(first, u"First", u"A", 2);
@@ -209,6 +209,9 @@ TEST_F(Sessions, ASandboxReadsThroughAndCommitsOnTopOfOthers) {
 
   first.synchronize(ofFirst, status);
   EXPECT_THAT(carriersDevices, ElementsAre(u"Old", u"First"));
+  EXPECT_THAT(namesOfDevices(*second.getSandboxWriterPtr(status), status), ElementsAre(u"Second", u"NotListed"));
+  EXPECT_EQ(second.getSourceReader(status).getName(guidOf(u"Old"), status), u"Old");
+  second.update(status);
   EXPECT_THAT(namesOfDevices(*second.getSandboxWriterPtr(status), status),
               ElementsAre(u"First", u"Second", u"NotListed"));
   second.synchronize(ofSecond, status);
@@ -243,6 +246,7 @@ TEST_F(Sessions, ACommitIsAllOrNothing) {
   EXPECT_EQ(withRefusal(), kRefusal);
   EXPECT_THAT(carriersDevices, ElementsAre(u"Old", u"RIVAL"));
   EXPECT_EQ(readFile(rack.storePath()), before);
+  sandboxes.back().update(status);
   EXPECT_THAT(namesOfDevices(*sandboxes.back().getSandboxWriterPtr(status), status),
               ElementsAre(u"Old", u"RIVAL", kRefusedName, u"Sound"));
 }

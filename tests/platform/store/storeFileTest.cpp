@@ -1,4 +1,6 @@
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -347,18 +349,91 @@ TEST_F(StoreFile, AProcessOutOfDescriptorsIsToldSoAndReadsOnceItHasThem) {
   EXPECT_EQ(codes, std::to_string(kStatusTooManyOpenFiles) + " 0");
 }
 
-TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreAndNoLock) {
-  for (int round = 0; round < 15; ++round) {
+// Drafts go by names of their own beside the store; a killed writer may leave its draft, and the next writer takes it
+// away. So the store's folder never holds more than one draft of a dead writer and one of a live one.
+TEST_F(StoreFile, AKilledWriterLeavesAWholeStoreNoLockAndNoDraftForLong) {
+  const auto countDrafts = [&] {
+    u32 drafts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(rack.path())) {
+      drafts += entry.path().filename().string().find("store.json.") != std::string::npos;
+    }
+    return drafts;
+  };
+  u32 left = 0;
+  for (int round = 0; round < 40; ++round) {
     tChildProcess writer("countsUp");
     ASSERT_EQ(writer.readLine(), "saving");
-    std::this_thread::sleep_for(round * 700us);
+    std::this_thread::sleep_for((round % 15) * 700us);
     writer.kill();
+    const u32 drafts = countDrafts();
+    EXPECT_LE(drafts, 1u);
+    left += drafts;
 
     const u32 slot = readNumber(u"Carrier1/Card1", kAttributeSlot);
     nQVSTOVAI100::closeStore();
     EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), slot) << "what this process knew was the newest";
     EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), slot + 1);
   }
+  EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
+  EXPECT_EQ(countDrafts(), 0u);
+  RecordProperty("draftsLeftByKilledWriters", static_cast<int>(left));
+}
+
+// Any member of the group may cut the count of saves short at any moment: no process dies of it, no save is lost, and
+// each process still sees every change.
+TEST_F(StoreFile, ACountCutShortHarmsNobody) {
+  constexpr u32 kSaves = 50;
+  const std::filesystem::path count = rack.path() / "run" / "store.count";
+  const u32 before = readNumber(u"Carrier1/Card1", kAttributeSlot);
+  ASSERT_TRUE(std::filesystem::exists(count));
+
+  std::atomic<bool> isWriting = true;
+  std::thread cutter([&] {
+    for (std::uintmax_t length = 0; isWriting; length = (length + 1) % 4) {
+      std::error_code refused;
+      std::filesystem::resize_file(count, length, refused);
+      std::this_thread::sleep_for(200us);
+    }
+  });
+  std::thread reader([&] {
+    for (u32 slot = before; isWriting;) {
+      const u32 seen = readNumber(u"Carrier1/Card1", kAttributeSlot);
+      EXPECT_GE(seen, slot);
+      slot = seen;
+    }
+  });
+  EXPECT_EQ(tChildProcess("countsUp", {std::to_string(kSaves)}).wait(), 0);
+  isWriting = false;
+  cutter.join();
+  reader.join();
+
+  // A count cut back to what this process saw last hides a save for the second in which nothing is read anew.
+  u32 slot = 0;
+  for (int tries = 0; tries < 40 && (slot = readNumber(u"Carrier1/Card1", kAttributeSlot)) != before + kSaves;
+       ++tries) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(slot, before + kSaves);
+  EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), before + 1 + kSaves);
+}
+
+// A save writes the file only where its text would change: a value set again as it was is no change, a text in other
+// case is one.
+TEST_F(StoreFile, ASaveThatStoresTheSameTextWritesNothing) {
+  const tScopedStorageSession session({}, status);
+  const auto setTopology = [&](const tName& topology) {
+    tStorageSessionWriterWithLock writer(session.get(), status);
+    const tYZGUID card = writer.getObjectGUIDFromName(u"Carrier1/Card1", kStorageClassCard, status);
+    writer.setAttributeString(card, kAttributeTopologyName, topology, status);
+    writer.setAttributeU32(card, kAttributeSlot, writer.getAttributeU32(card, kAttributeSlot, status), status);
+    writer.save(status);
+    return std::filesystem::last_write_time(rack.storePath());
+  };
+  const auto written = setTopology(u"Matrix");
+  std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(setTopology(u"Matrix"), written);
+  setTopology(u"MATRIX");
+  EXPECT_THAT(readFile(rack.storePath()), HasSubstr("MATRIX"));
 }
 
 TEST_F(StoreFile, IsSeenAsHardware) {

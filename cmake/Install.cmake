@@ -15,7 +15,10 @@ else()
 endif()
 set(linked_libraries relvou relvou_platform gxrt)
 set(loaded_libraries relvou_simulator vrx vrxutils)
-set_target_properties(${linked_libraries} ${loaded_libraries} PROPERTIES INSTALL_RPATH $ORIGIN)
+# They do so in the build tree too: a run path of the build's own would be padded with empty entries, room for the
+# installation to write its own in, and the loader takes an empty entry for the current folder.
+set_target_properties(${linked_libraries} ${loaded_libraries} PROPERTIES
+  INSTALL_RPATH $ORIGIN BUILD_WITH_INSTALL_RPATH ON)
 # A program is built for one minor version, as the package says, so that is what its soname names. gxrt.dll keeps its
 # name, since the library looks for it by that name.
 if(NOT WIN32)

@@ -27,3 +27,20 @@ build() {
   [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
   cmake --build "build/$preset" --target "${@:-all}"
 }
+
+# Usage: check_run_paths FOLDER...
+# Fails if a program or library in a folder has a run path with an empty entry, which the loader takes for the current
+# folder.
+check_run_paths() {
+  local file entries found=0
+  while IFS= read -r -d '' file; do
+    cmp -s -n 4 "$file" <(printf '\x7fELF') || continue
+    while IFS= read -r entries; do
+      if [[ -z $entries || $entries == :* || $entries == *: || $entries == *::* ]]; then
+        echo "$file has the run path [$entries], which leads to the current folder" >&2
+        found=1
+      fi
+    done < <(readelf -d "$file" | sed -n 's/.*Library r\(un\)\{0,1\}path: \[\(.*\)\]$/\2/p')
+  done < <(find "$@" -type f -print0)
+  return $found
+}

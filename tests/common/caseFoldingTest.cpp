@@ -27,7 +27,7 @@ std::map<u32, std::u16string> readUnicodeFullFoldings() {
     u32 unit, to[3];
     char kind;
     const int fields = std::sscanf(line.c_str(), "%x; %c; %x %x %x", &unit, &kind, &to[0], &to[1], &to[2]);
-    if (fields > 2 && (kind == 'C' || kind == 'F')) foldings[unit].assign(to, to + fields - 2);
+    if (fields > 2 && (kind == 'C' || kind == 'F')) foldings[unit].assign(to, to + (fields - 2));
   }
   return foldings;
 }

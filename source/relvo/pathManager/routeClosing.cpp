@@ -153,7 +153,7 @@ void tRouter::releaseHop(const tName& a, const tName& b, tStatus2& status) {
 
 void tRouter::unclaimRoute(const tNames& route, const tProgress& progress, tRelayActions& output) {
   for (const auto& [line, hop] : progress.lines) {
-    droppingFailure([&](tStatus2& own) { reservation.releaseAnalogBusLine(line, own); });
+    droppingFailure([&, &line = line](tStatus2& own) { reservation.releaseAnalogBusLine(line, own); });
   }
   if (progress.joined) matrix.clearJoinedByPath(route.front(), route.back());
   for (std::size_t hop = 0; hop < progress.hops; ++hop) {
@@ -175,7 +175,7 @@ void tRouter::unreleaseRoute(const tNames& route, const tProgress& progress, tRe
   }
   // Each line is reserved again as closing its hop reserves it.
   for (const auto& [line, hop] : progress.lines) {
-    droppingFailure([&](tStatus2& own) {
+    droppingFailure([&, &line = line, hop = hop](tStatus2& own) {
       const tName& a = route[hop];
       const tName& b = route[hop + 1];
       const std::size_t count = getAnalogBusLines(directLists.getRelayActionsForConnect(a, b, own), own).size();

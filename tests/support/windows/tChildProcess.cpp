@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -45,12 +46,23 @@ tChildProcess::tChildProcess(const std::string& role, const std::vector<std::str
   std::string command = '"' + std::string(program) + "\" " + kChildRoleOption + ' ' + role;
   for (const std::string& argument : arguments) command += " \"" + argument + '"';
 
+  // Under load, Wine now and then fails a start with ERROR_INTERNAL_ERROR: the new process ended in Wine's own
+  // start-up, and a program that does nothing but start children and end them gets it as well. None of the child has
+  // run, so it is started again.
   PROCESS_INFORMATION started;
-  const bool running =
-      CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
+  DWORD error = ERROR_INTERNAL_ERROR;
+  for (int attempt = 0; attempt < 4 && error == ERROR_INTERNAL_ERROR; ++attempt) {
+    error = CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)
+                ? ERROR_SUCCESS
+                : GetLastError();
+  }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
-  if (!running) throw std::runtime_error("cannot start " + role);
+  if (error != ERROR_SUCCESS) {
+    CloseHandle(toChild);
+    CloseHandle(fromChild);
+    throw std::runtime_error("cannot start " + role + ": error " + std::to_string(error));
+  }
 
   CloseHandle(started.hThread);
   process = reinterpret_cast<std::intptr_t>(started.hProcess);

@@ -14,7 +14,7 @@ void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& s
       default: return {kStatusNamedObjectUnavailable, 17};
     }
   }();
-  guarded(status, [&] {
+  guarded(status, [&, code = code, line = line] {
     nQVSTOVTS100::tGenericStatusDescription description;
     description.set(nQVSTOVTS100::kUsageFilePath, nQVTQXS100::fromUTF8(failure.path));
     status._allocateImplementationObject(code, "platform", "namedObjects", line, &description);

@@ -88,10 +88,12 @@ class tShortestRouteSearch {
  private:
   static constexpr u32 kNone = UINT32_MAX;
 
-  // The budgets, for each cell of the matrix rows that the search has read.
+  // The budgets, for each cell of the matrix rows that the search has read. A hop test of the walk costs about as much
+  // as two cells of a sweep, so its share lets it finish wherever it would within some 45 sweeps, which is a few
+  // milliseconds on a ladder of MUX commons, and both together stay within about 65 sweeps.
   static constexpr u64 kRunTestsPerCell = 4;
   static constexpr u64 kRunBytesPerCell = 8;
-  static constexpr u64 kWalkTestsPerCell = 2;
+  static constexpr u64 kWalkTestsPerCell = 24;
   static constexpr u64 kTestsAllowed = 1024;
   static constexpr u64 kBytesAllowed = u64{1} << 20;
 

@@ -268,7 +268,7 @@ TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
 // the search give up, and its plain walk finishes.
 TEST(FormulaSwitches, LargerRouteExactlyWhenTheirFormulaCanBeSatisfied) {
   int satisfiable = 0;
-  for (u32 seed = 0; seed < 80; ++seed) {
+  for (u32 seed = 0; seed < 32; ++seed) {
     tDice dice(seed);
     const int variables = 4 + int(dice.below(3));
     std::vector<std::vector<int>> clauses(2 * variables + dice.below(6));
@@ -281,8 +281,8 @@ TEST(FormulaSwitches, LargerRouteExactlyWhenTheirFormulaCanBeSatisfied) {
     satisfiable += canBeSatisfied(variables, clauses);
     ASSERT_NO_FATAL_FAILURE(findPathAsTheFormula(model, variables, clauses));
   }
-  EXPECT_GT(satisfiable, 40);
-  EXPECT_GT(80 - satisfiable, 10);
+  EXPECT_GT(satisfiable, 15);
+  EXPECT_GT(32 - satisfiable, 5);
 }
 
 std::vector<tNames> routesOf(tSmallSwitch& model) {

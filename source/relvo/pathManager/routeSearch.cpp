@@ -58,20 +58,21 @@ class tShortestRouteSearch {
                        tStatus2& status)
       : matrix(matrix), muxList(muxList), isUsable(std::move(isUsable)), status(status) {}
 
-  // The route may pass the channels of the table that the predicate admits, the two ends aside. Unless the shortest is
+  // The route may pass the routing channels that the predicate admits, the two ends aside. Unless the shortest is
   // wanted, the route is any one that keeps the rules.
   template <typename tAdmits>
-  tSearchResult find(const tName& from, const tName& to, const tSwitchChannelDataMap& table, tAdmits admits,
+  tSearchResult find(const tName& from, const tName& to, const std::vector<tRoutingChannel>& candidates, tAdmits admits,
                      bool wantsShortest) {
     const auto fromIndex = matrix.findChannel(from);
     const auto toIndex = matrix.findChannel(to);
     if (!fromIndex || !toIndex) return {};
 
-    for (const auto& [name, data] : table) {
-      if (!admits(data)) continue;
-      const auto index = matrix.findChannel(name);
-      if (!index || *index == *fromIndex || *index == *toIndex) continue;
-      channels.push_back({&name, *index, muxList.isMUXCommonChannel(name, status) != 0});
+    channels.reserve(candidates.size() + 1);
+    innerIndices.reserve(candidates.size());
+    for (const tRoutingChannel& candidate : candidates) {
+      if (!admits(*candidate.data) || candidate.index == *fromIndex || candidate.index == *toIndex) continue;
+      channels.push_back({candidate.name, candidate.index, candidate.isMUXCommon});
+      innerIndices.push_back(candidate.index);
     }
     innerCount = static_cast<u32>(channels.size());
     channels.push_back({&from, *fromIndex, false});
@@ -88,10 +89,12 @@ class tShortestRouteSearch {
  private:
   static constexpr u32 kNone = UINT32_MAX;
 
-  // The budgets, for each cell of the matrix rows that the search has read.
+  // The budgets, for each cell of the matrix rows that the search has read. A hop test of the walk costs about as much
+  // as two cells of a sweep, so its share lets it finish wherever it would within some 45 sweeps, which is a few
+  // milliseconds on a ladder of MUX commons, and both together stay within about 65 sweeps.
   static constexpr u64 kRunTestsPerCell = 4;
   static constexpr u64 kRunBytesPerCell = 8;
-  static constexpr u64 kWalkTestsPerCell = 2;
+  static constexpr u64 kWalkTestsPerCell = 24;
   static constexpr u64 kTestsAllowed = 1024;
   static constexpr u64 kBytesAllowed = u64{1} << 20;
 
@@ -205,8 +208,9 @@ class tShortestRouteSearch {
     channel.isListed = true;
     channel.firstHop = static_cast<u32>(hopTo.size());
     const std::span<const u8> cells = matrix.getRow(channel.index);
+    const u32 self = static_cast<u32>(&channel - channels.data());
     for (u32 other = 0; other < innerCount; ++other) {
-      if (isHop(cells[channels[other].index]) && &channels[other] != &channel) hopTo.push_back(other);
+      if (isHop(cells[innerIndices[other]]) && other != self) hopTo.push_back(other);
     }
     channel.endHop = static_cast<u32>(hopTo.size());
     hopUse.resize(hopTo.size(), tUse::kUnknown);
@@ -470,6 +474,7 @@ class tShortestRouteSearch {
 
   std::vector<tChannel> channels;  // those that the route may pass, in the order of the table, and then the start
   u32 innerCount = 0;
+  std::vector<u32> innerIndices;  // in the matrix, of those that the route may pass, as a row is read
   tChannel target{};
   std::vector<u32> hopTo;  // channels, by hop
   std::vector<tUse> hopUse;
@@ -499,27 +504,38 @@ class tShortestRouteSearch {
 
 template <typename tHopTest, typename tAdmits>
 tSearchResult searchRoute(const tConnectionStateMatrix& matrix, const tMUXList& muxList, const tName& a, const tName& b,
-                          const tSwitchChannelDataMap& table, tHopTest isUsable, tAdmits admits, bool wantsShortest,
-                          tStatus2& status) {
+                          const std::vector<tRoutingChannel>& candidates, tHopTest isUsable, tAdmits admits,
+                          bool wantsShortest, tStatus2& status) {
   return tShortestRouteSearch<tHopTest>(matrix, muxList, std::move(isUsable), status)
-      .find(a, b, table, admits, wantsShortest);
+      .find(a, b, candidates, admits, wantsShortest);
 }
 
 }  // namespace
 
+const std::vector<tRoutingChannel>& tRouter::getRoutingChannels(tStatus2& status) const {
+  if (areRoutingChannelsListed) return routingChannels;
+  routingChannels.clear();
+  for (const auto& [name, data] : channels.getMapRef(status)) {
+    if (!data.isRoutingChannel()) continue;
+    if (const auto index = matrix.findChannel(name)) {
+      routingChannels.push_back({&name, &data, *index, muxList.isMUXCommonChannel(name, status) != 0});
+    }
+  }
+  areRoutingChannelsListed = status.isNotFatal();
+  return routingChannels;
+}
+
 // In the topology: owners and bus lines are not looked at.
 tSearchResult tRouter::routeExists(const tName& a, const tName& b, tStatus2& status) const {
   const auto isUsable = [](const tName&, const tName&) { return true; };
-  const auto isForRouting = [](const tSwitchChannelData& data) { return data.isRoutingChannel(); };
-  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isForRouting, false, status);
+  const auto anyRoutingChannel = [](const tSwitchChannelData&) { return true; };
+  return searchRoute(matrix, muxList, a, b, getRoutingChannels(status), isUsable, anyRoutingChannel, false, status);
 }
 
 tSearchResult tRouter::searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const {
   const auto isUsable = [&](const tName& from, const tName& to) { return isHopUsable(from, to, status); };
-  const auto isFree = [](const tSwitchChannelData& data) {
-    return data.isRoutingChannel() && data.routingOwner.empty();
-  };
-  return searchRoute(matrix, muxList, a, b, channels.getMapRef(status), isUsable, isFree, true, status);
+  const auto isFree = [](const tSwitchChannelData& data) { return data.routingOwner.empty(); };
+  return searchRoute(matrix, muxList, a, b, getRoutingChannels(status), isUsable, isFree, true, status);
 }
 
 // A route through routing channels comes back from the end at which it was closed, which may be b.

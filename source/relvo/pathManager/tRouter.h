@@ -19,6 +19,14 @@ struct tSearchResult {
   bool isUndecided = false;
 };
 
+// A routing channel as the route search sees it, in the order of the channel table.
+struct tRoutingChannel {
+  const tName* name;
+  const tSwitchChannelData* data;
+  u32 index;  // in the matrix
+  bool isMUXCommon;
+};
+
 // The work behind tPathManager, over one switch state for the length of one call.
 //
 // Any operation may throw std::bad_alloc. Whatever it only tried out in the matrix is put back, however it ends.
@@ -55,7 +63,9 @@ class tRouter {
   bool isHopUsable(const tName& a, const tName& b, tStatus2& status) const;
   void reportAnalogBusConflicts(const tName& channel, tStatus2& status) const;
 
-  // routeSearch.cpp
+  // routeSearch.cpp. The routing channels are listed once for all the searches of a call, which leaves their usage,
+  // their MUXes and their places in the matrix as they are.
+  const std::vector<tRoutingChannel>& getRoutingChannels(tStatus2& status) const;
   tSearchResult routeExists(const tName& a, const tName& b, tStatus2& status) const;
   tSearchResult searchShortestRoute(const tName& a, const tName& b, tStatus2& status) const;
   tNames getExistingRoute(const tName& a, const tName& b, tStatus2& status) const;
@@ -100,6 +110,8 @@ class tRouter {
   const tRelayActionsForDirectConnection& directLists;
   const tRelayNamesAndID& relays;
   iAnalogBusReservation& reservation;
+  mutable std::vector<tRoutingChannel> routingChannels;
+  mutable bool areRoutingChannelsListed = false;  // and none of them failed
 };
 
 inline bool haveDifferentSources(const tSwitchChannelData& a, const tSwitchChannelData& b) {

@@ -228,6 +228,18 @@ bool canBeSatisfied(int variables, const std::vector<std::vector<int>>& clauses)
   return false;
 }
 
+int randomLiteral(tDice& dice, int variables) { return int(1 + dice.below(variables)) * (dice.chance(50) ? 1 : -1); }
+
+// A route is free exactly when the formula can be satisfied, and the search does not give up.
+void findPathAsTheFormula(tSmallSwitch& model, int variables, const std::vector<std::vector<int>>& clauses) {
+  tStatus2 status;
+  tTerminalActions actions = terminalActions("a-b");
+  tPathCapability capability{};
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  ASSERT_OK(status);
+  ASSERT_EQ(capability, canBeSatisfied(variables, clauses) ? kPathAvailable : kPathResourceInUse);
+}
+
 // On switches of formulas this small the plain walk finishes, so findPath never gives up: a route is free exactly when
 // the formula can be satisfied. On every eighth, the plain walk, slow as it is, gives the same route.
 TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
@@ -237,27 +249,40 @@ TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
     const int variables = 2 + int(dice.below(3));
     std::vector<std::vector<int>> clauses(2 + dice.below(5));
     for (std::vector<int>& clause : clauses) {
-      for (u32 literals = 1 + dice.below(3); literals > 0; --literals) {
-        clause.push_back(int(1 + dice.below(variables)) * (dice.chance(50) ? 1 : -1));
-      }
+      for (u32 literals = 1 + dice.below(3); literals > 0; --literals) clause.push_back(randomLiteral(dice, variables));
     }
     const std::string topology = formulaTopology(variables, clauses);
     SCOPED_TRACE(std::to_string(seed) + ": " + topology);
     tSmallSwitch model(topology);
     model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
-    const bool isSatisfiable = canBeSatisfied(variables, clauses);
-    (isSatisfiable ? satisfiable : unsatisfiable) += 1;
+    (canBeSatisfied(variables, clauses) ? satisfiable : unsatisfiable) += 1;
 
     if (seed % 8 == 0) findPathAsThePlainWalk(model, "a-b");
-    tStatus2 status;
-    tTerminalActions actions = terminalActions("a-b");
-    tPathCapability capability{};
-    tPathManager::findPath(actions, capability, model, model.reservation, status);
-    ASSERT_OK(status);
-    ASSERT_EQ(capability, isSatisfiable ? kPathAvailable : kPathResourceInUse);
+    ASSERT_NO_FATAL_FAILURE(findPathAsTheFormula(model, variables, clauses));
   }
   EXPECT_GT(satisfiable, 40);
   EXPECT_GT(unsatisfiable, 20);
+}
+
+// Formulas of four to six variables in up to 17 clauses of two or three literals. On some of their switches the runs of
+// the search give up, and its plain walk finishes.
+TEST(FormulaSwitches, LargerRouteExactlyWhenTheirFormulaCanBeSatisfied) {
+  int satisfiable = 0;
+  for (u32 seed = 0; seed < 32; ++seed) {
+    tDice dice(seed);
+    const int variables = 4 + int(dice.below(3));
+    std::vector<std::vector<int>> clauses(2 * variables + dice.below(6));
+    for (std::vector<int>& clause : clauses) {
+      for (u32 literals = 2 + dice.below(2); literals > 0; --literals) clause.push_back(randomLiteral(dice, variables));
+    }
+    SCOPED_TRACE(seed);
+    tSmallSwitch model(formulaTopology(variables, clauses));
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    satisfiable += canBeSatisfied(variables, clauses);
+    ASSERT_NO_FATAL_FAILURE(findPathAsTheFormula(model, variables, clauses));
+  }
+  EXPECT_GT(satisfiable, 15);
+  EXPECT_GT(32 - satisfiable, 5);
 }
 
 std::vector<tNames> routesOf(tSmallSwitch& model) {

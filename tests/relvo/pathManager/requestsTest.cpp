@@ -100,25 +100,45 @@ TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
   EXPECT_LE(model.reservation.checks, 160u);
 }
 
-// Its runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finds the route: a
-// branch of each stage, one hop shorter than the bypass.
-TEST(FindPath, AndAConnectRouteABypassedLadder) {
-  constexpr int kStages = 5;
-  tSmallSwitch model(bypassedLadderTopology(kStages, 3, true));
-  model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
-  tStatus2 status;
-  tTerminalActions actions = terminalActions("a-b");
-  tPathCapability capability{};
-  tPathManager::findPath(actions, capability, model, model.reservation, status);
-  EXPECT_OK(status);
-  EXPECT_EQ(capability, kPathAvailable);
-  const tNames route = actions[0].routeTerminals;
-  ASSERT_EQ(route.size(), 3u * kStages + 3);
-  for (int stage = 1; stage <= kStages + 1; ++stage)
-    EXPECT_EQ(route[3 * stage - 2], wide("rh" + std::to_string(stage)));
+// The runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finishes: with a
+// free route at the far end it takes a branch of each stage, one hop shorter than the bypass, and without one it tries
+// every chain within its bound. So the answer is exact, never a give-up, up to the ladders on which the walk alone
+// would take more than a few milliseconds.
+TEST(FindPath, AndAConnectRouteBypassedLaddersExactly) {
+  struct tLadder {
+    int branches;
+    int stages;
+    bool hasFreeRoute;
+  };
+  std::vector<tLadder> ladders;
+  for (int stages = 3; stages <= 10; ++stages) ladders.push_back({2, stages, true});
+  for (int stages = 3; stages <= 8; ++stages) ladders.push_back({3, stages, true});
+  for (int stages = 3; stages <= 8; ++stages) ladders.push_back({2, stages, false});
+  for (int stages = 3; stages <= 6; ++stages) ladders.push_back({3, stages, false});
 
-  EXPECT_OK(model.request("a-b"));
-  EXPECT_EQ(model.actions[0].routeTerminals, route);
+  for (const auto& [branches, stages, hasFreeRoute] : ladders) {
+    SCOPED_TRACE(std::to_string(stages) + " stages of " + std::to_string(branches) + " branches");
+    tSmallSwitch model(bypassedLadderTopology(stages, branches, hasFreeRoute));
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    EXPECT_OK(status);
+    if (!hasFreeRoute) {
+      EXPECT_EQ(capability, kPathResourceInUse);
+      EXPECT_THAT(model.request("a-b"), HasCode(kStatusNoRouteAvailable));
+      continue;
+    }
+    EXPECT_EQ(capability, kPathAvailable);
+    const tNames route = actions[0].routeTerminals;
+    ASSERT_EQ(route.size(), 3u * stages + 3);
+    for (int stage = 1; stage <= stages + 1; ++stage)
+      EXPECT_EQ(route[3 * stage - 2], wide("rh" + std::to_string(stage)));
+
+    EXPECT_OK(model.request("a-b"));
+    EXPECT_EQ(model.actions[0].routeTerminals, route);
+  }
 }
 
 // Routes elsewhere that hold MUX commons change neither what the search may do nor what it comes to.

@@ -40,6 +40,7 @@ void* tMemBlockReferenceBase::getPointer(tStatus2& status) const {
 
 void tMemBlockReferenceBase::read(void* copy, std::size_t size, tStatus2& status) const {
   if (status.isNotFatal() && !file) status.setCode(kStatusNoSuchMemory);
+  if (status.isNotFatal() && isLost()) status.setCode(kStatusNamedObjectUnavailable);
   if (status.isNotFatal() && !file->read(copy, size)) status.setCode(kStatusSharedMemoryCut);
 }
 

@@ -45,6 +45,10 @@ bool useUpDescriptors();
 // it is pid 1, and returns true. Elsewhere it changes nothing and returns false.
 bool unshareProcessIds();
 
+// Closes every descriptor of this process but standard input, output and error, as a daemon does that closes what it
+// does not know, and says whether it could: on POSIX.
+bool closeDescriptorsAboveStandard();
+
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.
 class tChildProcess {

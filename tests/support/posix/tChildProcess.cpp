@@ -61,6 +61,11 @@ bool useUpDescriptors() {
 
 bool unshareProcessIds() { return geteuid() == 0 && unshare(CLONE_NEWPID) == 0; }
 
+bool closeDescriptorsAboveStandard() {
+  closefrom(STDERR_FILENO + 1);
+  return true;
+}
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);
   int toChild[2];

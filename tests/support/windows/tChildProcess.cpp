@@ -26,6 +26,9 @@ bool useUpDescriptors() { return false; }
 
 bool unshareProcessIds() { return false; }
 
+// Handles have no order to close them by.
+bool closeDescriptorsAboveStandard() { return false; }
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

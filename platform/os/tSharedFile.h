@@ -83,6 +83,7 @@ class PLATFORM_API tSharedFile {
    private:
     static void closeInherited() noexcept;
     static tForkLink* first;
+    static const int handlers;  // with the system, on POSIX
 
     tSharedFile& owner;
     tForkLink* previous = nullptr;

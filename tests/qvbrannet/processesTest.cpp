@@ -1,5 +1,6 @@
 // Sessions and commits of several real processes.
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,36 @@ CHILD_ROLE(closeUnknownDescriptors) {
   return 0;
 }
 
+// Opens Carrier1 for writing, and keeps a thread reading through the session while it forks children, each of which
+// opens Carrier1 for reading and then for writing, and ends with 0 when those give 0 and -225408. Says how many of
+// them did so, of the number of its argument. A child that hangs on a lock that the reading thread held at the fork
+// is ended after a while.
+CHILD_ROLE(forkWhileBusy) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  std::atomic<bool> stop = false;
+  std::thread reader([&] {
+    while (!stop) readAnAttribute(session);
+  });
+  int sound = 0;
+  bool canFork = true;
+  for (int child = std::stoi(arguments[0]); child > 0 && canFork; --child) {
+    const std::intptr_t forked = forkChild(
+        [] {
+          endAfter(20);
+          const bool read = tSession("Carrier1", 0).opened.first == 0;
+          return read && tSession("Carrier1").opened.first == -225408 ? 0 : 1;
+        },
+        true);
+    canFork = forked != 0;
+    sound += canFork && waitForForkedChild(forked) == 0;
+  }
+  stop = true;
+  reader.join();
+  say(canFork ? std::to_string(sound) : "no fork");
+  return 0;
+}
+
 int recordsInUse() {
   tSessionTable table;
   std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
@@ -480,6 +511,26 @@ TEST_F(Processes, AProcessThatClosesUnknownDescriptorsKeepsOneWriterAndItsOwnFil
     EXPECT_EQ(daemon.wait(), 0);
     EXPECT_EQ(tOpener().proceed(), "0 11");
   }
+}
+
+// Whatever the parent's other thread held at the fork, a child's sessions start afresh, and the parent keeps its
+// carrier.
+TEST_F(Processes, AChildForkedWhileAnotherThreadUsesTheLibraryGetsSessionsOfItsOwn) {
+  tChildProcess writer("forkWhileBusy", {"40"});
+  const std::string sound = writer.readLine();
+  if (sound == "no fork") GTEST_SKIP() << "the system has no fork";
+  EXPECT_EQ(sound, "40");
+  EXPECT_EQ(writer.wait(), 0);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+// So that no child that the process starts, with or without exec, keeps a lock of the process's alive.
+TEST_F(Processes, NoChildInheritsAFileOfTheRunFolder) {
+  const tSession writer("Carrier1");
+  const tSession reader("Carrier1", 0);
+  const tFilesHeld held = filesHeldIn(tableFile().parent_path().string());
+  EXPECT_GE(held.open, 3);  // the mutex, the table and the lock file at least
+  EXPECT_EQ(held.inheritable, 0);
 }
 
 // A killed session leaves nothing in run/ but the few files that all sessions share.

@@ -38,6 +38,17 @@ std::intptr_t forkChild(int (*body)(), bool throughExit);
 int waitForForkedChild(std::intptr_t id);
 void killForkedChild(std::intptr_t id);
 
+// Of this process's descriptors or handles of the files in the folder: how many there are, and how many of them a
+// child that the process starts would inherit.
+struct tFilesHeld {
+  int open = 0;
+  int inheritable = 0;
+};
+tFilesHeld filesHeldIn(const std::string& folder);
+
+// Ends this process once that many seconds have passed, as a kill would: for a child that may hang.
+void endAfter(unsigned seconds);
+
 // Leaves this process no descriptor to open where the system can limit them (POSIX), and says whether it could.
 bool useUpDescriptors();
 

@@ -66,10 +66,12 @@ tSharedFile::~tSharedFile() {
 
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
+// As the platform loads, ahead of any tForkHold: see there.
+const int tSharedFile::tForkLink::handlers =
+    pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
+
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {
-  static const int registered =
-      pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
-  static_cast<void>(registered);
+  static_cast<void>(handlers);
   const tOpenFilesLock held;
   next = std::exchange(first, this);
   if (next) next->previous = this;

@@ -49,7 +49,8 @@ tFilesHeld filesHeldIn(const std::string& folder);
 // Ends this process once that many seconds have passed, as a kill would: for a child that may hang.
 void endAfter(unsigned seconds);
 
-// Leaves this process no descriptor to open where the system can limit them (POSIX), and says whether it could.
+// Leaves this process no descriptor to open where the system can limit them (on Windows, no descriptor of the C run
+// time), and says whether it could.
 bool useUpDescriptors();
 
 // Where the test runs as root on Linux: moves the next child of this process into a pid namespace of its own, in which

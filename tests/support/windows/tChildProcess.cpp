@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "support/machine.h"
+
 namespace {
 
 HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number); }
@@ -54,8 +56,10 @@ void endAfter(unsigned seconds) {
   }).detach();
 }
 
-// A process has millions of handles to use up, which takes longer than a test may.
-bool useUpDescriptors() { return false; }
+// A process runs out of real handles only after about 16.7 million, which Wine took five minutes to hand out on a busy
+// machine: longer than a test may take. So this uses up the C run time's table of descriptors, which each file that
+// the library reads as a stream needs.
+bool useUpDescriptors() { return takeEveryDescriptor(); }
 
 bool unshareProcessIds() { return false; }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <utility>
 
 namespace nOS {
 namespace {
@@ -13,48 +12,49 @@ constinit std::atomic<u64> incarnation = 0;
 
 const int registered = pthread_atfork(nullptr, nullptr, [] { incarnation.fetch_add(1, std::memory_order_relaxed); });
 
-// Guards the list of holds, and is held itself from before the fork to after it.
-pthread_mutex_t holdsMutex = PTHREAD_MUTEX_INITIALIZER;
-tForkHold* lastHold = nullptr;
+// Guards the count of calls, and is held itself from before a fork to after it.
+pthread_mutex_t gate = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+u32 calls = 0;
+bool isForking = false;
+
+void closeGate() noexcept {
+  pthread_mutex_lock(&gate);
+  isForking = true;
+  while (calls > 0) pthread_cond_wait(&changed, &gate);
+}
+
+void openGate() noexcept {
+  isForking = false;
+  pthread_cond_broadcast(&changed);
+  pthread_mutex_unlock(&gate);
+}
+
+// Only the thread that forked is left, and it holds the mutex; nobody waits on the condition.
+void openGateInChild() noexcept {
+  isForking = false;
+  pthread_cond_init(&changed, nullptr);
+  pthread_mutex_unlock(&gate);
+}
 
 }  // namespace
 
-// The system runs the handlers that are registered later first. This one is registered with the first hold, which the
-// library makes as it loads, after the platform has registered its own: so the holds are taken before the platform
-// locks its list of open files, which a holder may still need to finish its call.
-tForkHold::tForkHold(void (*before)(), void (*inParent)(), void (*inChild)())
-    : before(before), inParent(inParent), inChild(inChild) {
-  static const int handlers = pthread_atfork(takeAll, giveAllBack, renewAll);
+// The system runs the handlers that are registered later first. These are registered with the first call, after the
+// platform registered its own as it loaded: so the gate closes before the platform locks its list of open files,
+// which a call may still need to end.
+tForkGate::tForkGate() noexcept {
+  static const int handlers = pthread_atfork(closeGate, openGate, openGateInChild);
   static_cast<void>(handlers);
-  pthread_mutex_lock(&holdsMutex);
-  previous = std::exchange(lastHold, this);
-  if (previous) previous->next = this;
-  pthread_mutex_unlock(&holdsMutex);
+  pthread_mutex_lock(&gate);
+  while (isForking) pthread_cond_wait(&changed, &gate);
+  ++calls;
+  pthread_mutex_unlock(&gate);
 }
 
-tForkHold::~tForkHold() {
-  pthread_mutex_lock(&holdsMutex);
-  (next ? next->previous : lastHold) = previous;
-  if (previous) previous->next = next;
-  pthread_mutex_unlock(&holdsMutex);
-}
-
-void tForkHold::takeAll() noexcept {
-  pthread_mutex_lock(&holdsMutex);
-  tForkHold* first = lastHold;
-  while (first && first->previous) first = first->previous;
-  for (tForkHold* hold = first; hold; hold = hold->next) hold->before();
-}
-
-void tForkHold::giveAllBack() noexcept {
-  for (tForkHold* hold = lastHold; hold; hold = hold->previous) hold->inParent();
-  pthread_mutex_unlock(&holdsMutex);
-}
-
-// The list's own mutex is a plain one, which any thread may unlock.
-void tForkHold::renewAll() noexcept {
-  for (tForkHold* hold = lastHold; hold; hold = hold->previous) hold->inChild();
-  pthread_mutex_unlock(&holdsMutex);
+tForkGate::~tForkGate() {
+  pthread_mutex_lock(&gate);
+  if (--calls == 0) pthread_cond_broadcast(&changed);
+  pthread_mutex_unlock(&gate);
 }
 
 u32 getProcessId() { return static_cast<u32>(getpid()); }

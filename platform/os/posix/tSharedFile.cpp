@@ -66,7 +66,7 @@ tSharedFile::~tSharedFile() {
 
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
-// As the platform loads, ahead of any tForkHold: see there.
+// As the platform loads, ahead of the fork gate: see there.
 const int tSharedFile::tForkLink::handlers =
     pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
 

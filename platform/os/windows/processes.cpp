@@ -8,8 +8,7 @@ u32 getProcessId() { return GetCurrentProcessId(); }
 
 u64 getProcessIncarnation() { return 0; }
 
-tForkHold::tForkHold(void (*before)(), void (*inParent)(), void (*inChild)())
-    : before(before), inParent(inParent), inChild(inChild) {}
-tForkHold::~tForkHold() = default;
+tForkGate::tForkGate() noexcept = default;
+tForkGate::~tForkGate() = default;
 
 }  // namespace nOS

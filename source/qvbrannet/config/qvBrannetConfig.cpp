@@ -22,24 +22,7 @@ constexpr tFailure kNullReservable{kStatusNullArgument, kUnit, 620};
 constexpr iSync::tParam kProcessLockParameters{iSync::kMutex, 0xC};
 
 tStatus2 loadStatus;
-tSyncHandle processLock(syncOpen(kProcessLockParameters, loadStatus));
-
-// A child that fork made while another thread was in a call would find the lock held for good, and the state that it
-// guards half changed: the fork waits for the call to end instead. The child's copy of the lock is held by a thread
-// that it does not have, so it is left as it is, and the child gets a lock of its own.
-const nOS::tForkHold forkHold(
-    [] {
-      tStatus2 status;
-      if (processLock) processLock->acquire(iSync::kWaitForever, status);
-    },
-    [] {
-      tStatus2 status;
-      if (processLock) processLock->release(status);
-    },
-    [] {
-      static_cast<void>(processLock.release());
-      processLock.reset(syncOpen(kProcessLockParameters, loadStatus));
-    });
+const tSyncHandle processLock(syncOpen(kProcessLockParameters, loadStatus));
 
 template <typename tBody>
 i32 run(tBody body) {
@@ -52,6 +35,8 @@ template <typename tBody>
 i32 runLocked(tBody body) {
   return run([&](tStatus2& status) {
     status = loadStatus;
+    // A child that fork made while another thread was in here would find the lock held for good.
+    const nOS::tForkGate forkGate;
     const tSyncLock held(processLock.get(), status);
     if (status.isNotFatal()) body(status);
   });

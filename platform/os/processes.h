@@ -14,4 +14,16 @@ PLATFORM_API u32 getProcessId();
 // the current one was inherited from its parent, and belongs to the parent. Always 0 where there is no fork.
 PLATFORM_API u64 getProcessIncarnation();
 
+// Keeps fork out while a thread of the process is in a call of the library, so that no child inherits a call half
+// done, with its locks held for good and the state that they guard half changed: the fork waits for the calls to end,
+// and a call that starts meanwhile waits for the fork. A thread may be in several calls at once, but may not fork from
+// inside one. Nothing where there is no fork.
+class PLATFORM_API tForkGate {
+ public:
+  tForkGate() noexcept;
+  tForkGate(const tForkGate&) = delete;
+  tForkGate& operator=(const tForkGate&) = delete;
+  ~tForkGate();
+};
+
 }  // namespace nOS

@@ -31,6 +31,12 @@ class PLATFORM_API tSharedFile {
 
   bool isOpen() const { return file != kClosed; }
 
+  // Whether the file, once open, is no longer this object's: the process closed its descriptor behind its back, as a
+  // daemon closes every descriptor that it does not know, and the number may now be another file's. Its locks are then
+  // gone, and every operation fails or does nothing, so that nothing reaches the other file; not even the destructor
+  // closes the number. Always false on Windows, where nothing closes handles by number.
+  bool isLost() const;
+
   // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
   const tOpenFailure& openFailure() const { return failure; }
 
@@ -75,6 +81,7 @@ class PLATFORM_API tSharedFile {
    private:
     static void closeInherited() noexcept;
     static tForkLink* first;
+    static const int handlers;  // with the system, on POSIX
 
     tSharedFile& owner;
     tForkLink* previous = nullptr;
@@ -84,6 +91,8 @@ class PLATFORM_API tSharedFile {
   bool takeLock(tLockKind kind, bool wait);
 
   std::intptr_t file = kClosed;
+  u64 device = 0;  // on POSIX, what the descriptor named when it was opened
+  u64 node = 0;
   tOpenFailure failure;
   tForkLink link{*this};
 };

@@ -34,6 +34,7 @@ void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size
 
 void tMemBlockReferenceBase::read(void* copy, std::size_t size, tStatus2& status) const {
   if (status.isNotFatal() && !file) status.setCode(kStatusNoSuchMemory);
+  if (status.isNotFatal() && isLost()) status.setCode(kStatusNamedObjectUnavailable);
   if (status.isNotFatal() && !file->read(copy, size)) status.setCode(kStatusSharedMemoryCut);
 }
 

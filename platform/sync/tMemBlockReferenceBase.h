@@ -21,6 +21,10 @@ class PLATFORM_API tMemBlockReferenceBase {
   void read(void* copy, std::size_t size, nQVTRAK100::tStatus2& status) const;
   void write(const void* copy, std::size_t size, nQVTRAK100::tStatus2& status);
 
+  // Whether the process closed the memory's file behind this object's back (see tSharedFile::isLost): reading and
+  // writing then fail with kStatusNamedObjectUnavailable, and the memory is to be opened anew.
+  bool isLost() const { return file && file->isLost(); }
+
   // Works after a failure too, as does the destructor.
   void closeSharedMemory() noexcept;
 

@@ -1,5 +1,6 @@
 // Sessions and commits of several real processes.
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -264,6 +265,70 @@ CHILD_ROLE(openAsPid1) {
       false)));
 }
 
+// Opens a session of Carrier1 for writing, and closes it unless its second argument is "session open". Then closes
+// every descriptor that it did not open itself, as a daemon does, and opens files of its own in the folder of its
+// first argument, which take their numbers. Then does what each line says, and says how that went: "read" reads
+// through the first session, "open" opens Carrier1 for writing, and "check" says whether its files are as it wrote
+// them.
+CHILD_ROLE(closeUnknownDescriptors) {
+  const tLoadedLibrary library;
+  auto first = std::make_unique<tSession>("Carrier1");
+  const tBrannetSession firstHandle = *first;
+  if (arguments[1] == "session open") first->handle = 0;
+  first.reset();
+  if (!closeDescriptorsAboveStandard()) return say("no closing"), 0;
+  const fs::path folder = arguments[0];
+  const std::string content = "the daemon's own file\n";
+  std::list<std::ofstream> own;
+  for (int index = 0; index < 16; ++index) own.emplace_back(folder / std::to_string(index)) << content << std::flush;
+  say("closed");
+
+  std::unique_ptr<tSession> second;
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line == "read") {
+      say(std::to_string(readAnAttribute(firstHandle)));
+    } else if (line == "open") {
+      second = std::make_unique<tSession>("Carrier1");
+      say(std::to_string(second->opened.first) + ' ' + std::to_string(second->opened.second));
+    } else if (line == "check") {
+      bool intact = true;
+      for (int index = 0; index < 16; ++index) intact = intact && readFile(folder / std::to_string(index)) == content;
+      say(intact ? "intact" : "changed");
+    }
+  }
+  return 0;
+}
+
+// Opens Carrier1 for writing, and keeps a thread reading through the session while it forks children, each of which
+// opens Carrier1 for reading and then for writing, and ends with 0 when those give 0 and -225408. Says how many of
+// them did so, of the number of its argument. A child that hangs on a lock that the reading thread held at the fork
+// is ended after a while.
+CHILD_ROLE(forkWhileBusy) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  std::atomic<bool> stop = false;
+  std::thread reader([&] {
+    while (!stop) readAnAttribute(session);
+  });
+  int sound = 0;
+  bool canFork = true;
+  for (int child = std::stoi(arguments[0]); child > 0 && canFork; --child) {
+    const std::intptr_t forked = forkChild(
+        [] {
+          endAfter(20);
+          const bool read = tSession("Carrier1", 0).opened.first == 0;
+          return read && tSession("Carrier1").opened.first == -225408 ? 0 : 1;
+        },
+        true);
+    canFork = forked != 0;
+    sound += canFork && waitForForkedChild(forked) == 0;
+  }
+  stop = true;
+  reader.join();
+  say(canFork ? std::to_string(sound) : "no fork");
+  return 0;
+}
+
 int recordsInUse() {
   tSessionTable table;
   std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
@@ -449,6 +514,56 @@ TEST_F(Processes, TwoProcessesThatAreBothPid1GetOneWriter) {
   EXPECT_EQ(first.wait(), 0);
   EXPECT_EQ(second.wait(), 0);
   EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+// A process that closes the library's descriptors and opens files of its own in their numbers finds its files as it
+// left them. Its locks went with the descriptors, so a session that it had open has ended, and no call through that
+// session reaches the carrier once another process may hold it; its next session starts afresh.
+TEST_F(Processes, AProcessThatClosesUnknownDescriptorsKeepsOneWriterAndItsOwnFiles) {
+  for (const std::string first : {"session closed", "session open"}) {
+    SCOPED_TRACE(first);
+    const tTemporaryDirectory folder;
+    tChildProcess daemon("closeUnknownDescriptors", {folder.path().string(), first});
+    const std::string closed = daemon.readLine();
+    if (closed == "no closing") GTEST_SKIP() << "the system does not close descriptors by number";
+    ASSERT_EQ(closed, "closed");
+    if (first == "session open") {
+      tOpener other;
+      EXPECT_EQ(other.proceed(), "0 11");
+      daemon.writeLine("read");
+      EXPECT_EQ(daemon.readLine(), "-225406");
+      daemon.writeLine("open");
+      EXPECT_EQ(daemon.readLine(), "-225408 21");
+    } else {
+      daemon.writeLine("open");
+      EXPECT_EQ(daemon.readLine(), "0 11");
+      EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    }
+    daemon.writeLine("check");
+    EXPECT_EQ(daemon.readLine(), "intact");
+    EXPECT_EQ(daemon.wait(), 0);
+    EXPECT_EQ(tOpener().proceed(), "0 11");
+  }
+}
+
+// Whatever the parent's other thread held at the fork, a child's sessions start afresh, and the parent keeps its
+// carrier.
+TEST_F(Processes, AChildForkedWhileAnotherThreadUsesTheLibraryGetsSessionsOfItsOwn) {
+  tChildProcess writer("forkWhileBusy", {"40"});
+  const std::string sound = writer.readLine();
+  if (sound == "no fork") GTEST_SKIP() << "the system has no fork";
+  EXPECT_EQ(sound, "40");
+  EXPECT_EQ(writer.wait(), 0);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+// So that no child that the process starts, with or without exec, keeps a lock of the process's alive.
+TEST_F(Processes, NoChildInheritsAFileOfTheRunFolder) {
+  const tSession writer("Carrier1");
+  const tSession reader("Carrier1", 0);
+  const tFilesHeld held = filesHeldIn(tableFile().parent_path().string());
+  EXPECT_GE(held.open, 3);  // the mutex, the table and the lock file at least
+  EXPECT_EQ(held.inheritable, 0);
 }
 
 // A killed session leaves nothing in run/ but the few files that all sessions share.

@@ -38,12 +38,28 @@ std::intptr_t forkChild(int (*body)(), bool throughExit);
 int waitForForkedChild(std::intptr_t id);
 void killForkedChild(std::intptr_t id);
 
-// Leaves this process no descriptor to open where the system can limit them (POSIX), and says whether it could.
+// Of this process's descriptors or handles of the files in the folder: how many there are, and how many of them a
+// child that the process starts would inherit.
+struct tFilesHeld {
+  int open = 0;
+  int inheritable = 0;
+};
+tFilesHeld filesHeldIn(const std::string& folder);
+
+// Ends this process once that many seconds have passed, as a kill would: for a child that may hang.
+void endAfter(unsigned seconds);
+
+// Leaves this process no descriptor to open where the system can limit them (on Windows, no descriptor of the C run
+// time), and says whether it could.
 bool useUpDescriptors();
 
 // Where the test runs as root on Linux: moves the next child of this process into a pid namespace of its own, in which
 // it is pid 1, and returns true. Elsewhere it changes nothing and returns false.
 bool unshareProcessIds();
+
+// Closes every descriptor of this process but standard input, output and error, as a daemon does that closes what it
+// does not know, and says whether it could: on POSIX.
+bool closeDescriptorsAboveStandard();
 
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.

@@ -1,22 +1,38 @@
 #include "platform/os/namedMutexes.h"
 
+#include <new>
+
 #include "platform/os/tSharedFile.h"
 
 namespace nOS {
 namespace {
 
-// Unlike a named semaphore, a file's lock ends with a holder that is killed.
+// Unlike a named semaphore, a file's lock ends with a holder that is killed. A file that the process closed behind the
+// object's back is opened anew: nothing is lost, since it held no lock then, or the lock went with the descriptor.
 class tFileMutex : public iNamedMutex {
  public:
-  tFileMutex(const std::string& folder, const std::string& name) : file(folder, name + ".mutex") {}
+  tFileMutex(const std::string& folder, const std::string& mutexName)
+      : folder(folder), name(mutexName + ".mutex"), file(std::make_unique<tSharedFile>(folder, name)) {}
 
-  const tSharedFile& getFile() const { return file; }
-  bool lock() override { return file.lock(tSharedFile::tLockKind::kExclusive); }
-  bool tryLock() override { return file.tryLock(tSharedFile::tLockKind::kExclusive); }
-  void unlock() override { file.unlock(); }
+  const tSharedFile& getFile() const { return *file; }
+  bool lock() override { return reopenIfLost() && file->lock(tSharedFile::tLockKind::kExclusive); }
+  bool tryLock() override { return reopenIfLost() && file->tryLock(tSharedFile::tLockKind::kExclusive); }
+  void unlock() override { file->unlock(); }
 
  private:
-  tSharedFile file;
+  bool reopenIfLost() noexcept {
+    if (!file->isLost()) return true;
+    try {
+      file = std::make_unique<tSharedFile>(folder, name);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return file->isOpen();
+  }
+
+  const std::string folder;
+  const std::string name;
+  std::unique_ptr<tSharedFile> file;
 };
 
 }  // namespace

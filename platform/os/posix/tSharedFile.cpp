@@ -21,6 +21,13 @@ namespace {
 
 pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
 
+// Whether the descriptor still names the file that it named when it was opened. Safe in a child of fork.
+bool names(std::intptr_t descriptor, u64 device, u64 node) noexcept {
+  struct stat information;
+  return fstat(static_cast<int>(descriptor), &information) == 0 && static_cast<u64>(information.st_dev) == device &&
+         static_cast<u64>(information.st_ino) == node;
+}
+
 class tOpenFilesLock {
  public:
   tOpenFilesLock() { pthread_mutex_lock(&openFiles); }
@@ -38,18 +45,29 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   std::string path = toNativePath(folder + '/' + name);
   const tOpenFilesLock held;
   tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
+  struct stat information {};
+  if (own.handle && fstat(static_cast<int>(own.handle.get()), &information) != 0) {
+    own = {tFileHandle(), tOpenOutcome::kDenied};
+  }
   failure = {own.outcome, own.refusal, std::move(path)};
+  if (!own.handle) return;
+  device = static_cast<u64>(information.st_dev);
+  node = static_cast<u64>(information.st_ino);
   file = own.handle.release();
 }
+
+bool tSharedFile::isLost() const { return isOpen() && !names(file, device, node); }
 
 tSharedFile::~tSharedFile() { link.closeFile(); }
 
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
+// As the platform loads, ahead of the fork gate: see there.
+const int tSharedFile::tForkLink::handlers =
+    pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
+
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {
-  static const int registered =
-      pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
-  static_cast<void>(registered);
+  static_cast<void>(handlers);
   const tOpenFilesLock held;
   next = std::exchange(first, this);
   if (next) next->previous = this;
@@ -61,20 +79,25 @@ tSharedFile::tForkLink::~tForkLink() {
   if (next) next->previous = previous;
 }
 
+// A number that is no longer the owner's is another file's now, and stays open.
 void tSharedFile::tForkLink::closeFile() noexcept {
   const tOpenFilesLock held;
-  if (owner.isOpen()) close(static_cast<int>(std::exchange(owner.file, kClosed)));
+  if (owner.isOpen() && names(owner.file, owner.device, owner.node)) close(static_cast<int>(owner.file));
+  owner.file = kClosed;
 }
 
 // In the child, which has only the thread that forked, and the list's mutex held by it.
 void tSharedFile::tForkLink::closeInherited() noexcept {
   for (tForkLink* link = first; link; link = link->next) {
-    if (link->owner.isOpen()) close(static_cast<int>(std::exchange(link->owner.file, kClosed)));
+    tSharedFile& owner = link->owner;
+    if (owner.isOpen() && names(owner.file, owner.device, owner.node)) close(static_cast<int>(owner.file));
+    owner.file = kClosed;
   }
   pthread_mutex_unlock(&openFiles);
 }
 
 bool tSharedFile::takeLock(tLockKind kind, bool wait) {
+  if (isLost()) return false;
   const int operation = (kind == tLockKind::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
   while (flock(file, operation) != 0) {
     if (errno != EINTR) return false;
@@ -82,7 +105,9 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
   return true;
 }
 
-void tSharedFile::unlock() { flock(file, LOCK_UN); }
+void tSharedFile::unlock() {
+  if (!isLost()) flock(file, LOCK_UN);
+}
 
 namespace {
 
@@ -110,25 +135,30 @@ int control(std::intptr_t file, int command, struct flock& region) {
 }  // namespace
 
 tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
+  if (isLost()) return tByteLock::kFailed;
   struct flock region = byteAt(offset, F_WRLCK);
   if (control(file, F_SETLK, region) == 0) return tByteLock::kDone;
   return errno == EACCES || errno == EAGAIN ? tByteLock::kHeldElsewhere : describeFailure(errno);
 }
 
 void tSharedFile::unlockByte(u64 offset) {
+  if (isLost()) return;
   struct flock region = byteAt(offset, F_UNLCK);
   control(file, F_SETLK, region);
 }
 
 // The system never reports this process's own locks as in the way.
 tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
+  if (isLost()) return tByteLock::kFailed;
   struct flock region = byteAt(offset, F_WRLCK);
   if (control(file, F_GETLK, region) != 0) return describeFailure(errno);
   return region.l_type == F_UNLCK ? tByteLock::kDone : tByteLock::kHeldElsewhere;
 }
 
 // With the room allocated now, a full disk is a failure here and not at the first write.
-bool tSharedFile::reserve(std::size_t size) { return posix_fallocate(file, 0, static_cast<off_t>(size)) == 0; }
+bool tSharedFile::reserve(std::size_t size) {
+  return !isLost() && posix_fallocate(file, 0, static_cast<off_t>(size)) == 0;
+}
 
 namespace {
 
@@ -147,11 +177,11 @@ bool transferAll(tTransfer transfer, int file, tBytes* bytes, std::size_t size) 
 }  // namespace
 
 bool tSharedFile::read(void* bytes, std::size_t size) const {
-  return transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
+  return !isLost() && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
 }
 
 bool tSharedFile::write(const void* bytes, std::size_t size) {
-  return transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size);
+  return !isLost() && transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size);
 }
 
 }  // namespace nOS

@@ -28,6 +28,8 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   file = own.handle.release();
 }
 
+bool tSharedFile::isLost() const { return false; }
+
 // Closing alone may leave the lock in place for a while.
 tSharedFile::~tSharedFile() {
   if (!isOpen()) return;

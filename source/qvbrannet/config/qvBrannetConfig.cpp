@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/processes.h"
+
 #include "qvbrannet/config/tBrannetConfig.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "qvbrannet/config/tStaticAttributes.h"
@@ -33,6 +35,8 @@ template <typename tBody>
 i32 runLocked(tBody body) {
   return run([&](tStatus2& status) {
     status = loadStatus;
+    // A child that fork made while another thread was in here would find the lock held for good.
+    const nOS::tForkGate forkGate;
     const tSyncLock held(processLock.get(), status);
     if (status.isNotFatal()) body(status);
   });

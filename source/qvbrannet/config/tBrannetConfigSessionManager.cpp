@@ -80,8 +80,14 @@ void detachTable() {
 // A child of fork that calls the library starts afresh, and at its end does nothing with what it inherited: its
 // parent's sessions, records and bytes stay the parent's. The platform has closed the child's copies of the files
 // already, so the objects go without touching anything that the parent holds.
-bool forgetInherited() {
-  if (!localTable || incarnation == nOS::getProcessIncarnation()) return false;
+//
+// So does a process that closed the library's files behind its back, as a daemon closes every descriptor that it does
+// not know: its byte locks went with them, and another process may hold its carriers by now, so its sessions have
+// ended. The objects go without closing the numbers, which may be other files' now.
+bool forgetStale() {
+  if (!localTable) return false;
+  const bool inherited = incarnation != nOS::getProcessIncarnation();
+  if (!inherited && !locks->isLost() && !memory->isLost()) return false;
   ownSessions.clear();
   localTable.reset();
   memory.reset();
@@ -175,7 +181,7 @@ bool isWriterAlive(const tYZGUID& device, tStatus2& status) {
 
 tSessionTable* tManager::lock(tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  forgetInherited();
+  forgetStale();
   if (!localTable) open(status);
   if (status.isNotFatal()) mutex->acquire(iSync::kWaitForever, status);
   if (status.isFatal()) return nullptr;
@@ -255,7 +261,7 @@ void tManager::removeDeadSessions(tStatus2& status) {
 
 // This process's records go; the bytes go with the lock file.
 void tManager::close(tStatus2& status) {
-  if (status.isFatal() || forgetInherited() || !localTable) return;
+  if (status.isFatal() || forgetStale() || !localTable) return;
   {
     const tSyncLock held(mutex.get(), status);
     readTable(status);

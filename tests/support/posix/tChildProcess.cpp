@@ -47,6 +47,26 @@ void killForkedChild(std::intptr_t id) {
   waitForForkedChild(id);
 }
 
+tFilesHeld filesHeldIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path inside = fs::canonical(folder);
+  tFilesHeld held;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (error || target.parent_path() != inside) continue;
+    ++held.open;
+    const int flags = fcntl(std::stoi(entry.path().filename().string()), F_GETFD);
+    held.inheritable += flags >= 0 && (flags & FD_CLOEXEC) == 0;
+  }
+  return held;
+}
+
+void endAfter(unsigned seconds) {
+  signal(SIGALRM, SIG_DFL);
+  alarm(seconds);
+}
+
 // A sanitizer's run time needs descriptors of its own to check and report.
 bool useUpDescriptors() {
 #ifdef RELVOU_SANITIZED
@@ -60,6 +80,11 @@ bool useUpDescriptors() {
 }
 
 bool unshareProcessIds() { return geteuid() == 0 && unshare(CLONE_NEWPID) == 0; }
+
+bool closeDescriptorsAboveStandard() {
+  closefrom(STDERR_FILENO + 1);
+  return true;
+}
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+
+#include "support/machine.h"
 
 namespace {
 
@@ -22,10 +26,46 @@ std::intptr_t forkChild(int (*)(), bool) { return 0; }
 int waitForForkedChild(std::intptr_t) { return -1; }
 void killForkedChild(std::intptr_t) {}
 
-// A process has millions of handles to use up, which takes longer than a test may.
-bool useUpDescriptors() { return false; }
+// Windows hands out handles as small multiples of 4.
+tFilesHeld filesHeldIn(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::wstring inside = fs::canonical(folder).wstring();
+  const auto isInside = [&](std::wstring path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0) path.erase(0, 4);
+    const std::size_t separator = path.find_last_of(L'\\');
+    return separator != std::wstring::npos &&
+           CompareStringOrdinal(path.c_str(), static_cast<int>(separator), inside.c_str(), -1, TRUE) == CSTR_EQUAL;
+  };
+  tFilesHeld held;
+  for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(value);
+    DWORD flags = 0;
+    wchar_t path[MAX_PATH];
+    if (!GetHandleInformation(handle, &flags) || GetFileType(handle) != FILE_TYPE_DISK) continue;
+    const DWORD length = GetFinalPathNameByHandleW(handle, path, MAX_PATH, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= MAX_PATH || !isInside(path)) continue;
+    ++held.open;
+    held.inheritable += (flags & HANDLE_FLAG_INHERIT) != 0;
+  }
+  return held;
+}
+
+void endAfter(unsigned seconds) {
+  std::thread([seconds] {
+    Sleep(seconds * 1000);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }).detach();
+}
+
+// A process runs out of real handles only after about 16.7 million, which Wine took five minutes to hand out on a busy
+// machine: longer than a test may take. So this uses up the C run time's table of descriptors, which each file that
+// the library reads as a stream needs.
+bool useUpDescriptors() { return takeEveryDescriptor(); }
 
 bool unshareProcessIds() { return false; }
+
+// Handles have no order to close them by.
+bool closeDescriptorsAboveStandard() { return false; }
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};

@@ -313,13 +313,14 @@ CHILD_ROLE(forkWhileBusy) {
   int sound = 0;
   bool canFork = true;
   for (int child = std::stoi(arguments[0]); child > 0 && canFork; --child) {
+    // Through _exit: the sanitizers' leak check at exit can hang in a child that a process with threads forked.
     const std::intptr_t forked = forkChild(
         [] {
           endAfter(20);
           const bool read = tSession("Carrier1", 0).opened.first == 0;
           return read && tSession("Carrier1").opened.first == -225408 ? 0 : 1;
         },
-        true);
+        false);
     canFork = forked != 0;
     sound += canFork && waitForForkedChild(forked) == 0;
   }

@@ -76,11 +76,11 @@ void searchingBreadthFirst(benchmark::State& state) {
   searchBreadthFirst(state, switchWith(false).getConnectionStateMatrixRef(status), kFrom, kTo, true);
 }
 
-const tTimeTarget kFreeRoute{"findPath across six 7323 cards against a breadth-first search", 10,
+const tTimeTarget kFreeRoute{"findPath across six 7323 cards against a breadth-first search", 2.5,
                              findingPath(false, iAnalogBusReservation::kLineUsable, kPathAvailable),
                              searchingBreadthFirst};
 
-const tTimeTarget kNoFreeRoute{"findPath with eight routing columns and no free route against the same", 10,
+const tTimeTarget kNoFreeRoute{"findPath with eight routing columns and no free route against the same", 2.5,
                                findingPath(true, iAnalogBusReservation::kLineReserved, kPathResourceInUse),
                                searchingBreadthFirst};
 

@@ -56,8 +56,11 @@ class tCaseInsensitiveBasicString {
 
   u64 hash() const noexcept { return tComparitor::hash(units); }
 
-  bool operator==(const tCaseInsensitiveBasicString& other) const noexcept { return compareNoCase(units, other) == 0; }
-  bool operator==(const char16_t* other) const noexcept { return compareNoCase(units, other) == 0; }
+  // The same spelling is settled without folding: a lookup mostly meets the name as it was entered.
+  bool operator==(const tCaseInsensitiveBasicString& other) const noexcept {
+    return units == other.units || compareNoCase(units, other) == 0;
+  }
+  bool operator==(const char16_t* other) const noexcept { return units == other || compareNoCase(units, other) == 0; }
   std::weak_ordering operator<=>(const tCaseInsensitiveBasicString& other) const noexcept {
     return compareNoCase(units, other) <=> 0;
   }

@@ -77,11 +77,14 @@ std::size_t plainFind(const std::u16string& text, const std::u16string& needle) 
 }
 
 TEST(CaseFolding, OperationsEqualTheirDefinitionsOverFoldedTextAndNeverAllocate) {
-  constexpr std::u16string_view kUnits = u"sSßfFiI\uFB00\uFB01\uFB03\u0130\u0307\u017F\uFF21";
+  // The second alphabet is ASCII alone, with the units on either side of both runs of letters; the third mixes both.
+  constexpr std::u16string_view kAlphabets[] = {u"sSßfFiI\uFB00\uFB01\uFB03\u0130\u0307\u017F\uFF21", u"aAzZ@[`{0_\x7F",
+                                                u"sSßfF\uFB00\uFB01\u0130aAzZ[`"};
   std::mt19937 random(1);
   const auto randomText = [&](std::size_t length) {
+    const std::u16string_view units = kAlphabets[random() % 3];
     std::u16string text;
-    while (text.size() < length) text += kUnits[random() % kUnits.size()];
+    while (text.size() < length) text += units[random() % units.size()];
     return text;
   };
 
@@ -89,10 +92,10 @@ TEST(CaseFolding, OperationsEqualTheirDefinitionsOverFoldedTextAndNeverAllocate)
     const tName a = randomText(round % 1000 == 0 ? 300 : random() % 5);
     const tName b = randomText(1 + random() % 3);
     const int order = fold(a).compare(fold(b));
-    const std::tuple expected((order > 0) - (order < 0), plainFind(a.str(), b.str()), plainHash(fold(a)));
+    const std::tuple expected((order > 0) - (order < 0), order == 0, plainFind(a.str(), b.str()), plainHash(fold(a)));
 
     const tAllocationWatch watch;
-    const std::tuple actual(compareNoCase(a, b), a.find(b), a.hash());
+    const std::tuple actual(compareNoCase(a, b), a == b, a.find(b), a.hash());
     ASSERT_EQ(watch.count, 0u);
     ASSERT_EQ(actual, expected) << testing::PrintToString(a) << testing::PrintToString(b);
   }

@@ -1,5 +1,7 @@
 #include "platform/text/caseFolding.h"
 
+#include <algorithm>
+
 #include "foldingTable.h"
 
 namespace nQVTQXS100 {
@@ -75,6 +77,9 @@ void skipCommonStart(tText& a, tText& b) {
   } while (!a.empty() && !b.empty() && (matchOneFolded(a, b) || matchOneFolded(b, a)));
 }
 
+// ASCII units fold to one unit each, and only the capitals fold.
+char16_t foldedAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit + 0x20 : unit; }
+
 }  // namespace
 
 u32 tLocaleConsideringWideStringCaseForcer::foldCase(char16_t unit, char16_t (&folding)[kLongestFolding]) noexcept {
@@ -85,6 +90,18 @@ i32 tLocaleConsideringWideStringComparitor::compare(const char16_t* beginA, cons
                                                     const char16_t* beginB, const char16_t* endB) noexcept {
   tText a(beginA, endA);
   tText b(beginB, endB);
+  // Up to the first unit that is not ASCII, each unit's folding is one unit.
+  for (;;) {
+    const auto common = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+    a.remove_prefix(common);
+    b.remove_prefix(common);
+    if (a.empty() || b.empty() || a.front() >= 0x80 || b.front() >= 0x80) break;
+    const char16_t unitA = foldedAscii(a.front());
+    const char16_t unitB = foldedAscii(b.front());
+    if (unitA != unitB) return unitA < unitB ? -1 : 1;
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
   skipCommonStart(a, b);
   return compareFolded(a, b);
 }
@@ -101,9 +118,18 @@ i64 tLocaleConsideringWideStringComparitor::find(const char16_t* text, u64 lengt
   return -1;
 }
 
-// The folded units are taken in pairs, and an odd last one is paired with zero.
+// The folded units are taken in pairs, and an odd last one is paired with zero. Names are mostly ASCII, in which only
+// the capitals fold, each to one unit.
 u64 tLocaleConsideringWideStringComparitor::hash(std::u16string_view text) noexcept {
   u64 hash = 5381;
+  for (std::size_t i = 0;; i += 2) {
+    if (i >= text.size()) return hash;
+    const char16_t low = text[i];
+    const char16_t high = i + 1 < text.size() ? text[i + 1] : 0;
+    if (low >= 0x80 || high >= 0x80) break;
+    hash = hash * 33 + foldedAscii(low) + (u64{foldedAscii(high)} << 16);
+  }
+  hash = 5381;
   tFoldedCursor cursor(text);
   for (i32 low = cursor.next(); low != tFoldedCursor::kEnd; low = cursor.next()) {
     const u64 high = std::max(cursor.next(), 0);

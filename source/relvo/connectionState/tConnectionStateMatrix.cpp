@@ -47,6 +47,7 @@ void tConnectionStateMatrix::initializeMatrix(const tSwitchChannels& channels, t
     for (const auto& entry : built.channelIndex) built.channelNames.push_back(entry.name);
     built.resizeRows(built.channelNames.size(), status);
     built.resetCells(status);
+    built.noteTableOrder(channels, status);
     if (status.isNotFatal()) *this = std::move(built);
   });
 }
@@ -69,6 +70,22 @@ std::optional<u32> tConnectionStateMatrix::findChannel(const tName& channel) con
   const auto name = std::find(channelNames.begin(), channelNames.end(), channel);
   if (name == channelNames.end()) return std::nullopt;
   return static_cast<u32>(name - channelNames.begin());
+}
+
+void tConnectionStateMatrix::noteTableOrder(const tSwitchChannels& channels, tStatus2& status) {
+  guarded(status, [&] {
+    std::vector<u32> order;
+    for (const auto& [name, data] : channels.getMapRef(status)) order.push_back(findChannel(name).value_or(UINT32_MAX));
+    tableOrder = std::move(order);
+  });
+}
+
+std::optional<u32> tConnectionStateMatrix::findChannelAt(std::size_t place, const tName& channel) const {
+  if (place < tableOrder.size() && tableOrder[place] < channelNames.size() &&
+      channelNames[tableOrder[place]].str() == channel.str()) {
+    return tableOrder[place];
+  }
+  return findChannel(channel);
 }
 
 std::optional<u8> tConnectionStateMatrix::findCell(const tName& a, const tName& b) const {

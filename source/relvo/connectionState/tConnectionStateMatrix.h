@@ -80,6 +80,12 @@ class RELVOU_API tConnectionStateMatrix {
   // The index of a channel, in any spelling that compares equal to its name.
   std::optional<u32> findChannel(const tName& channel) const;
 
+  // Notes where each channel of the table lies, in the table's order, for walks over the table that need each place:
+  // the channel met at a place of the walk is then mostly found by comparing its name. A table changed since costs
+  // those lookups again, and misleads none.
+  void noteTableOrder(const tSwitchChannels& channels, tStatus2& status);
+  std::optional<u32> findChannelAt(std::size_t place, const tName& channel) const;
+
   // The cells of a channel, by index, for walks that cannot afford a lookup for each.
   std::span<u8> getRow(u32 index) { return {cells.data() + index * rowCount, rowCount}; }
   std::span<const u8> getRow(u32 index) const { return {cells.data() + index * rowCount, rowCount}; }
@@ -106,6 +112,7 @@ class RELVOU_API tConnectionStateMatrix {
   tConnectionLists paths;
   tNameMap<u32> pathMap;  // from a route's key to its position in paths
   tChannelNamesVector channelNames;
+  std::vector<u32> tableOrder;  // indices, by place in the channel table when it was noted
 };
 
 }  // namespace nRELVO100

@@ -44,6 +44,7 @@ class RELVOU_API tRelayActionsForDirectConnection {
 
  private:
   tNameMap<tDirectConnectionEntry> entries;
+  mutable tName lookupKey;  // the pair's key, in room that stays allocated between lookups
 };
 
 }  // namespace nRELVO100

@@ -154,6 +154,7 @@ void tSwitchState::deserialize(nQVBROD100::iControlParameterBlock& block, tStatu
   matrix.deserialize(block, status);
   channels.deserialize(block, status);
   if (!haveSameChannels(matrix, channels.getMapRef(status))) kChannelsDisagree.record(status);
+  matrix.noteTableOrder(channels, status);
   directLists.deserialize(block, status);
   timing.readExternal(block, status);
   if (status.isFatal()) return;

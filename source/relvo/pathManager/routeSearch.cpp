@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,11 +70,13 @@ class tShortestRouteSearch {
     if (!fromIndex || !toIndex) return {};
 
     channels.reserve(candidates.size() + 1);
-    innerIndices.reserve(candidates.size());
+    innerOf.assign(matrix.getChannelNames().size(), kNone);
+    passable.assign(innerOf.size() / 8, 0);
     for (const tRoutingChannel& candidate : candidates) {
       if (!admits(*candidate.data) || candidate.index == *fromIndex || candidate.index == *toIndex) continue;
+      innerOf[candidate.index] = static_cast<u32>(channels.size());
+      if (candidate.index / 8 < passable.size()) passable[candidate.index / 8] |= kHopFlag << candidate.index % 8 * 8;
       channels.push_back({candidate.name, candidate.index, candidate.isMUXCommon});
-      innerIndices.push_back(candidate.index);
     }
     innerCount = static_cast<u32>(channels.size());
     channels.push_back({&from, *fromIndex, false});
@@ -130,6 +134,10 @@ class tShortestRouteSearch {
   static bool enteredFromInput(u32 state) { return state % 2; }
   static u64 keyOf(u32 set, u32 state) { return u64{set} << 32 | state; }
   static bool isHop(u8 cell) { return !(cell & tConnectionStateMatrix::kNoDirectConnection); }
+
+  // A row is read eight cells at a time, the first in the lowest byte, and most of them are no hops.
+  static_assert(std::endian::native == std::endian::little);
+  static constexpr u64 kHopFlag = tConnectionStateMatrix::kNoDirectConnection;
 
   // True when it reaches the target, which it does from the last step. False too when it runs over the budget.
   bool spread() {
@@ -209,9 +217,21 @@ class tShortestRouteSearch {
     channel.firstHop = static_cast<u32>(hopTo.size());
     const std::span<const u8> cells = matrix.getRow(channel.index);
     const u32 self = static_cast<u32>(&channel - channels.data());
-    for (u32 other = 0; other < innerCount; ++other) {
-      if (isHop(cells[innerIndices[other]]) && other != self) hopTo.push_back(other);
+    const auto add = [&](u32 cell) {
+      if (innerOf[cell] != kNone && innerOf[cell] != self) hopTo.push_back(innerOf[cell]);
+    };
+    u32 word = 0;
+    for (; word < passable.size(); ++word) {
+      u64 eight;
+      std::memcpy(&eight, cells.data() + 8 * word, sizeof eight);
+      for (u64 hops = ~eight & passable[word]; hops != 0; hops &= hops - 1) add(8 * word + std::countr_zero(hops) / 8);
     }
+    for (u32 cell = 8 * word; cell < cells.size(); ++cell) {
+      if (isHop(cells[cell])) add(cell);
+    }
+    // The row is in the matrix's order, and the hops go in the table's.
+    const auto listed = hopTo.begin() + channel.firstHop;
+    if (!std::is_sorted(listed, hopTo.end())) std::sort(listed, hopTo.end());
     channel.endHop = static_cast<u32>(hopTo.size());
     hopUse.resize(hopTo.size(), tUse::kUnknown);
     cellsRead += cells.size();
@@ -474,7 +494,8 @@ class tShortestRouteSearch {
 
   std::vector<tChannel> channels;  // those that the route may pass, in the order of the table, and then the start
   u32 innerCount = 0;
-  std::vector<u32> innerIndices;  // in the matrix, of those that the route may pass, as a row is read
+  std::vector<u32> innerOf;   // by place in the matrix: the channel that the route may pass there, or kNone
+  std::vector<u64> passable;  // for each whole eight places of a row, kHopFlag in the byte of each such channel
   tChannel target{};
   std::vector<u32> hopTo;  // channels, by hop
   std::vector<tUse> hopUse;
@@ -515,9 +536,12 @@ tSearchResult searchRoute(const tConnectionStateMatrix& matrix, const tMUXList& 
 const std::vector<tRoutingChannel>& tRouter::getRoutingChannels(tStatus2& status) const {
   if (areRoutingChannelsListed) return routingChannels;
   routingChannels.clear();
+  routingChannels.reserve(channels.getMapRef(status).size());
+  std::size_t place = 0;
   for (const auto& [name, data] : channels.getMapRef(status)) {
+    const std::size_t here = place++;
     if (!data.isRoutingChannel()) continue;
-    if (const auto index = matrix.findChannel(name)) {
+    if (const auto index = matrix.findChannelAt(here, name)) {
       routingChannels.push_back({&name, &data, *index, muxList.isMUXCommonChannel(name, status) != 0});
     }
   }

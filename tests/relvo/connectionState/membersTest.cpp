@@ -50,6 +50,31 @@ TEST(Matrix, ReachesAChannelByAnyEqualSpellingAndNothingByAnUnknownName) {
   EXPECT_EQ(connectionsOf(model), "path:É-straße straße-É=3");
 }
 
+// The places noted when the matrix was made no longer match once channels join the table, and never mislead.
+TEST(Matrix, FindsTheChannelAtEachPlaceOfTheTableBeforeAndAfterTheTableChanges) {
+  tSmallSwitch model("a-b b-c c-d");
+  tStatus2 status;
+  const auto eachPlaceAgrees = [&](const tName& spelling) {
+    std::size_t place = 0;
+    for (const auto& [name, data] : model.channels().getMapRef(status)) {
+      const tName asked = name == spelling ? tName(u"B") : name;
+      if (model.matrix().findChannelAt(place++, asked) != model.matrix().findChannel(name)) return false;
+    }
+    return place > 0;
+  };
+  EXPECT_TRUE(eachPlaceAgrees(u""));
+  EXPECT_TRUE(eachPlaceAgrees(u"b"));
+
+  model.channels().addChannels(u"e,f,g,h,i,j,k,l,m,n,o,p", status);
+  EXPECT_TRUE(eachPlaceAgrees(u""));
+  EXPECT_FALSE(model.matrix().findChannelAt(0, u"e"));
+  EXPECT_FALSE(model.matrix().findChannelAt(100, u"zz"));
+
+  model.matrix().initializeMatrix(model.channels(), status);
+  EXPECT_TRUE(eachPlaceAgrees(u"b"));
+  EXPECT_OK(status);
+}
+
 TEST(Matrix, RenumbersPathsWhenOneIsRemovedInEitherDirection) {
   tSmallSwitch model("a-b b-c c-d");
   tStatus2 status;

@@ -144,13 +144,14 @@ class tStoreFile {
         !nOS::environmentVariableEquals(nOS::kPlatformDirectoryVariable, files.directory)) {
       return false;
     }
-    if (!files.count) return true;
-    const tSwapLock swapLock(files.count.get(), tLockKind::kShared);
-    return swapLock && readCount() == seenCount;
+    // Without the swap lock, which a look at every call would otherwise take twice: a writer raises the count before
+    // it swaps the file, and whoever sees another count reads the store under the lock. A count caught while it is
+    // written only makes this look read the store.
+    return !files.count || readCount() == seenCount;
   }
 
   // The count is read and written through the file, never mapped: a process that may write it may also cut it short,
-  // and a view of it would then kill every process that looks. Both are for the holder of the swap lock.
+  // and a view of it would then kill every process that looks. Writing it is for the holder of the swap lock.
   std::optional<u32> readCount() const {
     u32 count = 0;
     return files.count->read(&count, sizeof count) ? std::optional(count) : std::nullopt;

@@ -209,11 +209,16 @@ int lingerAWhile() {
   return 0;
 }
 
-CHILD_ROLE(linger) { return lingerAWhile(); }
+// Says so, and lingers.
+CHILD_ROLE(linger) {
+  say("lingering");
+  return lingerAWhile();
+}
 
 // Opens Carrier1 for writing and says how that went. Then does what each line says, and says how that went:
 // "fork, exit" and "fork, _exit" fork a child that ends at once in that way; "fork and hold" takes the table's mutex
-// and forks a child that lingers with it, or starts one where there is no fork; "read" reads through the session.
+// and forks a child that lingers with it, or starts one where there is no fork; "read" reads through the session;
+// "exec" makes this process one that lingers, where the system has exec.
 CHILD_ROLE(writeAndFork) {
   const tLoadedLibrary library;
   const tSession session("Carrier1");
@@ -232,6 +237,9 @@ CHILD_ROLE(writeAndFork) {
       say(std::to_string(forked));
     } else if (line == "read") {
       say(std::to_string(readAnAttribute(session)));
+    } else if (line == "exec") {
+      becomeRole("linger");
+      say("no exec");
     }
   }
   return 0;
@@ -300,9 +308,9 @@ CHILD_ROLE(closeUnknownDescriptors) {
 }
 
 // Opens Carrier1 for writing, and keeps a thread reading through the session while it forks children, each of which
-// opens Carrier1 for reading and then for writing, and ends with 0 when those give 0 and -225408. Says how many of
-// them did so, of the number of its argument. A child that hangs on a lock that the reading thread held at the fork
-// is ended after a while.
+// opens Carrier1 for reading and then for writing, and ends with 0 when those give 0 and -225408: with 1 added when
+// the first did not, and 2 when the second did not. Says how many ended with each code, where -1 is a child that hung
+// on a lock that the reading thread held at the fork, and was ended after a while.
 CHILD_ROLE(forkWhileBusy) {
   const tLoadedLibrary library;
   const tSession session("Carrier1");
@@ -310,7 +318,7 @@ CHILD_ROLE(forkWhileBusy) {
   std::thread reader([&] {
     while (!stop) readAnAttribute(session);
   });
-  int sound = 0;
+  std::map<int, int> ends;
   bool canFork = true;
   for (int child = std::stoi(arguments[0]); child > 0 && canFork; --child) {
     // Through _exit: the sanitizers' leak check at exit can hang in a child that a process with threads forked.
@@ -318,16 +326,37 @@ CHILD_ROLE(forkWhileBusy) {
         [] {
           endAfter(20);
           const bool read = tSession("Carrier1", 0).opened.first == 0;
-          return read && tSession("Carrier1").opened.first == -225408 ? 0 : 1;
+          const bool refused = tSession("Carrier1").opened.first == -225408;
+          return (read ? 0 : 1) + (refused ? 0 : 2);
         },
         false);
     canFork = forked != 0;
-    sound += canFork && waitForForkedChild(forked) == 0;
+    if (canFork) ++ends[waitForForkedChild(forked)];
   }
   stop = true;
   reader.join();
-  say(canFork ? std::to_string(sound) : "no fork");
+  std::string said;
+  for (const auto& [end, count] : ends)
+    said += (said.empty() ? "" : ", ") + std::to_string(count) + " ended " + std::to_string(end);
+  say(canFork ? said : "no fork");
   return 0;
+}
+
+// Opens Carrier1 for writing, says how that went, and unloads the library with the session open. Told to, loads it
+// again, opens Carrier1 for writing, and says how that went.
+CHILD_ROLE(unloadWithSessionOpen) {
+  {
+    const tLoadedLibrary library;
+    tSession session("Carrier1");
+    say(std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second));
+    session.handle = 0;
+  }
+  say("unloaded");
+  awaitLine();
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  say(std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second));
+  return awaitLine();
 }
 
 int recordsInUse() {
@@ -551,9 +580,9 @@ TEST_F(Processes, AProcessThatClosesUnknownDescriptorsKeepsOneWriterAndItsOwnFil
 // carrier.
 TEST_F(Processes, AChildForkedWhileAnotherThreadUsesTheLibraryGetsSessionsOfItsOwn) {
   tChildProcess writer("forkWhileBusy", {"40"});
-  const std::string sound = writer.readLine();
-  if (sound == "no fork") GTEST_SKIP() << "the system has no fork";
-  EXPECT_EQ(sound, "40");
+  const std::string ends = writer.readLine();
+  if (ends == "no fork") GTEST_SKIP() << "the system has no fork";
+  EXPECT_EQ(ends, "40 ended 0");
   EXPECT_EQ(writer.wait(), 0);
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
@@ -565,6 +594,30 @@ TEST_F(Processes, NoChildInheritsAFileOfTheRunFolder) {
   const tFilesHeld held = filesHeldIn(tableFile().parent_path().string());
   EXPECT_GE(held.open, 3);  // the mutex, the table and the lock file at least
   EXPECT_EQ(held.inheritable, 0);
+}
+
+// The locks go with the program, so one that a writer becomes through exec, in the same process, holds none of them.
+TEST_F(Processes, AWriterThatBecomesAnotherProgramMakesWay) {
+  tChildProcess writer("writeAndFork");
+  ASSERT_EQ(writer.readLine(), "0 11");
+  writer.writeLine("exec");
+  const std::string became = writer.readLine();
+  if (became == "no exec") GTEST_SKIP() << "the system has no exec";
+  ASSERT_EQ(became, "lingering");
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
+// Unloading the library ends its sessions and lets go of their locks; loaded again, it starts afresh.
+TEST_F(Processes, AProcessThatUnloadsTheLibraryWithASessionOpenMakesWayAndStartsAfresh) {
+  tChildProcess writer("unloadWithSessionOpen");
+  ASSERT_EQ(writer.readLine(), "0 11");
+  ASSERT_EQ(writer.readLine(), "unloaded");
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  writer.writeLine("");
+  EXPECT_EQ(writer.readLine(), "0 11");
+  EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  EXPECT_EQ(writer.wait(), 0);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
 // A killed session leaves nothing in run/ but the few files that all sessions share.

@@ -46,6 +46,10 @@ struct tFilesHeld {
 };
 tFilesHeld filesHeldIn(const std::string& folder);
 
+// Where the system has exec: makes this process the test program playing the role, in place of what it runs now, with
+// its id and its standard input and output. Returns only where it cannot.
+void becomeRole(const std::string& role);
+
 // Ends this process once that many seconds have passed, as a kill would: for a child that may hang.
 void endAfter(unsigned seconds);
 

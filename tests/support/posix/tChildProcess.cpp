@@ -62,6 +62,11 @@ tFilesHeld filesHeldIn(const std::string& folder) {
   return held;
 }
 
+void becomeRole(const std::string& role) {
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe");
+  execl(program.c_str(), program.c_str(), kChildRoleOption, role.c_str(), static_cast<char*>(nullptr));
+}
+
 void endAfter(unsigned seconds) {
   signal(SIGALRM, SIG_DFL);
   alarm(seconds);

@@ -50,6 +50,9 @@ tFilesHeld filesHeldIn(const std::string& folder) {
   return held;
 }
 
+// A process cannot run another program in its place.
+void becomeRole(const std::string&) {}
+
 void endAfter(unsigned seconds) {
   std::thread([seconds] {
     Sleep(seconds * 1000);

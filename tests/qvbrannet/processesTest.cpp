@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <list>
+#include <map>
 #include <random>
 #include <thread>
 

@@ -27,19 +27,13 @@ constexpr tList kListsInStreamOrder[] = {kRelayList, kLazyOpenList, kLazyCloseLi
 
 const tRelayActions kNoActions;
 
+// As getPairKey makes it, in one allocation: a route search looks up every hop that it tries.
 tName keyOf(const tName& a, const tName& b) {
-  tName key;
-  tRelayActionsForDirectConnection::getPairKey(a, b, key);
-  return key;
-}
-
-// The same key, written into a buffer that keeps its room from one lookup to the next: a route search looks up every
-// hop that it tries.
-const tName& keyIn(tName& buffer, const tName& a, const tName& b) {
   const bool isInOrder = a < b;
-  buffer = isInOrder ? a : b;
-  buffer += isInOrder ? b : a;
-  return buffer;
+  std::u16string key;
+  key.reserve(a.size() + b.size());
+  key.append(isInOrder ? a : b).append(isInOrder ? b : a);
+  return key;
 }
 
 void setList(tEntries& entries, const tList& list, const tName& a, const tName& b, const tName& text,
@@ -96,12 +90,12 @@ struct tDirection {
 constexpr tDirection kConnect{connectActionsOf, failureAt(318), failureAt(334)};
 constexpr tDirection kDisconnect{disconnectActionsOf, failureAt(411), failureAt(426)};
 
-const tRelayActions& getActions(const tEntries& entries, tName& key, const tDirection& direction, const tName& a,
-                                const tName& b, tStatus2& status) {
+const tRelayActions& getActions(const tEntries& entries, const tDirection& direction, const tName& a, const tName& b,
+                                tStatus2& status) {
   const tRelayActions* actions = &kNoActions;
   guarded(status, [&] {
     if (a.empty() || b.empty()) return direction.emptyName.record(status);
-    const tEntry* const entry = entries.find(keyIn(key, a, b));
+    const tEntry* const entry = entries.find(keyOf(a, b));
     if (!entry) return direction.unknownPair.record(status);
     actions = &direction.actionsOf(*entry);
   });
@@ -132,12 +126,12 @@ void tRelayActionsForDirectConnection::setAntiConnectionRelayList(const tName& a
 
 const tRelayActions& tRelayActionsForDirectConnection::getRelayActionsForConnect(const tName& a, const tName& b,
                                                                                  tStatus2& status) const {
-  return getActions(entries, lookupKey, kConnect, a, b, status);
+  return getActions(entries, kConnect, a, b, status);
 }
 
 const tRelayActions& tRelayActionsForDirectConnection::getRelayActionsForDisconnect(const tName& a, const tName& b,
                                                                                     tStatus2& status) const {
-  return getActions(entries, lookupKey, kDisconnect, a, b, status);
+  return getActions(entries, kDisconnect, a, b, status);
 }
 
 void tRelayActionsForDirectConnection::getPairKey(const tName& a, const tName& b, tName& key) {

@@ -44,7 +44,6 @@ class RELVOU_API tRelayActionsForDirectConnection {
 
  private:
   tNameMap<tDirectConnectionEntry> entries;
-  mutable tName lookupKey;  // the pair's key, in room that stays allocated between lookups
 };
 
 }  // namespace nRELVO100

@@ -229,9 +229,19 @@ class tShortestRouteSearch {
     for (u32 cell = 8 * word; cell < cells.size(); ++cell) {
       if (isHop(cells[cell])) add(cell);
     }
-    // The row is in the matrix's order, and the hops go in the table's.
+    // The row is in the matrix's order, and the hops go in the table's. Where sorting them would cost more than a walk
+    // over the channels in the table's order, the walk lists them again.
     const auto listed = hopTo.begin() + channel.firstHop;
-    if (!std::is_sorted(listed, hopTo.end())) std::sort(listed, hopTo.end());
+    if (const u32 count = static_cast<u32>(hopTo.end() - listed); !std::is_sorted(listed, hopTo.end())) {
+      if (count * std::bit_width(count) < innerCount) {
+        std::sort(listed, hopTo.end());
+      } else {
+        hopTo.erase(listed, hopTo.end());
+        for (u32 other = 0; other < innerCount; ++other) {
+          if (other != self && isHop(cells[channels[other].index])) hopTo.push_back(other);
+        }
+      }
+    }
     channel.endHop = static_cast<u32>(hopTo.size());
     hopUse.resize(hopTo.size(), tUse::kUnknown);
     cellsRead += cells.size();

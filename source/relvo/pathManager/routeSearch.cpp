@@ -79,6 +79,7 @@ class tShortestRouteSearch {
       channels.push_back({candidate.name, candidate.index, candidate.isMUXCommon});
     }
     innerCount = static_cast<u32>(channels.size());
+    rowHops.resize(innerCount);
     channels.push_back({&from, *fromIndex, false});
     target = {&to, *toIndex, false};
 
@@ -214,11 +215,11 @@ class tShortestRouteSearch {
   void listHops(tChannel& channel) {
     if (channel.isListed) return;
     channel.isListed = true;
-    channel.firstHop = static_cast<u32>(hopTo.size());
     const std::span<const u8> cells = matrix.getRow(channel.index);
     const u32 self = static_cast<u32>(&channel - channels.data());
+    u32 count = 0;
     const auto add = [&](u32 cell) {
-      if (innerOf[cell] != kNone && innerOf[cell] != self) hopTo.push_back(innerOf[cell]);
+      if (innerOf[cell] != kNone && innerOf[cell] != self) rowHops[count++] = innerOf[cell];
     };
     u32 word = 0;
     for (; word < passable.size(); ++word) {
@@ -229,19 +230,21 @@ class tShortestRouteSearch {
     for (u32 cell = 8 * word; cell < cells.size(); ++cell) {
       if (isHop(cells[cell])) add(cell);
     }
+
     // The row is in the matrix's order, and the hops go in the table's. Where sorting them would cost more than a walk
     // over the channels in the table's order, the walk lists them again.
-    const auto listed = hopTo.begin() + channel.firstHop;
-    if (const u32 count = static_cast<u32>(hopTo.end() - listed); !std::is_sorted(listed, hopTo.end())) {
+    if (!std::is_sorted(rowHops.begin(), rowHops.begin() + count)) {
       if (count * std::bit_width(count) < innerCount) {
-        std::sort(listed, hopTo.end());
+        std::sort(rowHops.begin(), rowHops.begin() + count);
       } else {
-        hopTo.erase(listed, hopTo.end());
+        count = 0;
         for (u32 other = 0; other < innerCount; ++other) {
-          if (other != self && isHop(cells[channels[other].index])) hopTo.push_back(other);
+          if (other != self && isHop(cells[channels[other].index])) rowHops[count++] = other;
         }
       }
     }
+    channel.firstHop = static_cast<u32>(hopTo.size());
+    hopTo.insert(hopTo.end(), rowHops.begin(), rowHops.begin() + count);
     channel.endHop = static_cast<u32>(hopTo.size());
     hopUse.resize(hopTo.size(), tUse::kUnknown);
     cellsRead += cells.size();
@@ -506,6 +509,7 @@ class tShortestRouteSearch {
   u32 innerCount = 0;
   std::vector<u32> innerOf;   // by place in the matrix: the channel that the route may pass there, or kNone
   std::vector<u64> passable;  // for each whole eight places of a row, kHopFlag in the byte of each such channel
+  std::vector<u32> rowHops;   // room for the hops of one row
   tChannel target{};
   std::vector<u32> hopTo;  // channels, by hop
   std::vector<tUse> hopUse;

@@ -234,7 +234,7 @@ class tShortestRouteSearch {
     // The row is in the matrix's order, and the hops go in the table's. Where sorting them would cost more than a walk
     // over the channels in the table's order, the walk lists them again.
     if (!std::is_sorted(rowHops.begin(), rowHops.begin() + count)) {
-      if (count * std::bit_width(count) < innerCount) {
+      if (u64{count} * std::bit_width(count) < innerCount) {
         std::sort(rowHops.begin(), rowHops.begin() + count);
       } else {
         count = 0;

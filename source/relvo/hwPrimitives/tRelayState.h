@@ -94,6 +94,22 @@ class RELVOU_API tRelayState : public virtual iCloneableExternalizable {
   u32 drivenCount = 0;
 };
 
+// A relay state whose banks each hold the same number of relays, relay id r being index r % kRelaysPerBank of bank
+// r / kRelaysPerBank.
+template <u32 kBankSize>
+class tRelayStateInEqualBanks : public tRelayState {
+ public:
+  static constexpr u32 kRelaysPerBank = kBankSize;
+
+  u32 getBank(u32 relayID, tStatus2& status) const override {
+    return status.isFatal() ? kNoPlace : relayID / kRelaysPerBank;
+  }
+  u32 getIndexInBank(u32 relayID, tStatus2& status) const override {
+    return status.isFatal() ? kNoPlace : relayID % kRelaysPerBank;
+  }
+  u32 getRelaysPerBank(tStatus2&) const override { return kRelaysPerBank; }
+};
+
 // Null on a failure; kStatusWrongClass for a class that is not a relay state.
 RELVOU_API std::unique_ptr<tRelayState> createRelayStateInstance(const nQVVANT100::tClass& record, tStatus2& status);
 

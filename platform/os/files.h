@@ -29,7 +29,8 @@ PLATFORM_API bool isAbsolutePath(std::u16string_view path);
 enum class tOpenPurpose {
   kRead,         // an existing file, for reading
   kReadWritten,  // an existing file that the library also writes, for reading: as kRead, and it has no second name
-  kShare,        // for reading and writing, made where it is missing; for locks and shared memory
+  kShare,        // for reading and writing, made where it is missing; for locks and shared memory. On Windows, nobody
+                 // renames or removes it while it is open
 };
 
 enum class tOpenOutcome {
@@ -89,11 +90,12 @@ struct tOpenFailure {
 // Never waits, not even for a FIFO. A new file is 0660, whatever the umask, with the group of its folder.
 PLATFORM_API tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose);
 
-// Makes the folder that holds the locks and the shared memory where it is missing, 2770 with the group of the folder
-// above, and opens it as itself, for openOwnFileIn. Refused: a folder that is a link or no folder, that an account
-// not trusted owns, or that others may enter, whether or not this account may open it. kDenied for one that is closed
-// to this account and otherwise sound. On Windows the folder's access list decides, and only a reparse point or a
-// file is refused.
+// Makes the folder that holds the locks and the shared memory where it is missing, 3770 with the group of the folder
+// above, and opens it as itself, for openOwnFileIn; an older folder of this account's gets the sticky bit too. Refused:
+// a folder that is a link or no folder, that an account not trusted owns, or that others may enter, whether or not this
+// account may open it. kDenied for one that is closed to this account and otherwise sound. On Windows the folder's
+// access list decides, and only a reparse point or a file is refused; the handle holds the folder so that nobody
+// renames or removes it while the handle lives.
 PLATFORM_API tOpenedFile openSharedFolder(const std::string& path);
 
 inline tOpenOutcome makeSharedFolder(const std::string& path) { return openSharedFolder(path).outcome; }

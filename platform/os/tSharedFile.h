@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -31,11 +32,19 @@ class PLATFORM_API tSharedFile {
 
   bool isOpen() const { return file != kClosed; }
 
-  // Whether the file, once open, is no longer this object's: the process closed its descriptor behind its back, as a
-  // daemon closes every descriptor that it does not know, and the number may now be another file's. Its locks are then
-  // gone, and every operation fails or does nothing, so that nothing reaches the other file; not even the destructor
-  // closes the number. Always false on Windows, where nothing closes handles by number.
+  // Whether the file, once open, is no longer this object's: the process closed its descriptor or handle behind its
+  // back, as a daemon closes every descriptor that it does not know or a double CloseHandle does, and the number may
+  // now be another file's. Its locks are then gone, and every operation fails or does nothing, so that nothing reaches
+  // the other file; not even the destructor closes the number. Once lost, a file stays lost.
   bool isLost() const;
+
+  // Whether the file is no longer the one that its name leads to, so that another process that opens the name locks
+  // another file: lost, or the name in the folder, or the folder's path, leads elsewhere or nowhere (a removal, a
+  // rename, a file or folder put in its place). On POSIX, which lets anyone who may write the folder do that, a holder
+  // asks before it acts under its lock, and stops acting when it is true. On Windows, where the file and its folder are
+  // held so that neither can be renamed or removed while the object lives, it is isLost. Where the system cannot say,
+  // it is true: doubt never lets a holder act beside another.
+  bool isMoved() const;
 
   // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
   const tOpenFailure& openFailure() const { return failure; }
@@ -54,14 +63,17 @@ class PLATFORM_API tSharedFile {
   bool write(const void* bytes, std::size_t size);
 
   // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this
-  // process, not to a thread: no child inherits them, and the system drops them when the process ends. On POSIX,
-  // closing any other descriptor of the file in this process drops them all, so a file that is locked by bytes is to be
-  // opened once in a process, and by nothing else. Taking a byte that this process holds already succeeds on POSIX and
-  // is kHeldElsewhere on Windows: callers know their own bytes.
+  // object's descriptor or handle, not to a thread nor to the process: no child inherits them, the system drops them
+  // when the process ends, and another object of the same file, in this process or another, is another holder. So no
+  // other descriptor of the file that the process opens and closes drops them, and neither does a second copy of the
+  // library. (A POSIX system without open file description locks has only the process's record locks, which any close
+  // of the file in the process drops: docs/files.md says what a program must then not do.) Taking a byte that this
+  // object holds already succeeds on POSIX and is kHeldElsewhere on Windows: callers know their own bytes.
   tByteLock lockByte(u64 offset);
   void unlockByte(u64 offset);
 
-  // Whether another process holds the byte: kDone when none does. Only for a byte that this process does not hold.
+  // Whether another holder, in another process or this one, holds the byte: kDone when none does. Only for a byte that
+  // this object does not hold.
   tByteLock testByte(u64 offset);
 
  private:
@@ -91,8 +103,14 @@ class PLATFORM_API tSharedFile {
   bool takeLock(tLockKind kind, bool wait);
 
   std::intptr_t file = kClosed;
-  u64 device = 0;  // on POSIX, what the descriptor named when it was opened
+  u64 device = 0;  // what the descriptor or handle named when it was opened: on Windows, the volume and file index
   u64 node = 0;
+  mutable std::atomic<bool> lost = false;
+  std::string path;  // on POSIX, the file's, for isMoved
+  std::string folderPath;
+  u64 folderDevice = 0;
+  u64 folderNode = 0;
+  std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it
   tOpenFailure failure;
   tForkLink link{*this};
 };

@@ -25,6 +25,10 @@ class PLATFORM_API tMemBlockReferenceBase {
   // writing then fail with kStatusNamedObjectUnavailable, and the memory is to be opened anew.
   bool isLost() const { return file && file->isLost(); }
 
+  // Whether the memory's file is no longer the one that its name leads to (see tSharedFile::isMoved), so that other
+  // processes that open the memory now share another.
+  bool isMoved() const { return file && file->isMoved(); }
+
   // Works after a failure too, as does the destructor.
   void closeSharedMemory() noexcept;
 

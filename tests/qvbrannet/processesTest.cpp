@@ -1,15 +1,18 @@
 // Sessions and commits of several real processes.
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <map>
 #include <random>
 #include <thread>
 
+#include "platform/os/files.h"
 #include "platform/os/processes.h"
 #include "platform/sync/iSync.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
@@ -216,10 +219,43 @@ CHILD_ROLE(linger) {
   return lingerAWhile();
 }
 
+// Reads every file of run/ through streams of its own and closes them again, as a program that copies run/ for a bug
+// report does.
+void copyTheRunFolder() {
+  for (const auto& entry : fs::directory_iterator(rackFolder() / "run")) {
+    std::FILE* const file = std::fopen(entry.path().string().c_str(), "rb");
+    if (!file) continue;
+    while (std::fgetc(file) != EOF) {
+    }
+    std::fclose(file);
+  }
+}
+
+// Loads a second copy of the library under another file name, opens Carrier1 for writing through it, and unloads it
+// again. Gives how the open went.
+std::string openThroughASecondCopy() {
+  const tTemporaryDirectory folder;
+  const fs::path library = fs::path(RELVOU_LIBRARY_PATH);
+  const fs::path copy = folder.path() / ("copy-" + library.filename().string());
+  fs::copy_file(library, copy);
+  const nOS::tModuleHandle module = nOS::loadModule(nQVTQXS100::fromUTF8(copy.string()));
+  if (!module) return "not loaded";
+  const auto open = nOS::findFunction<decltype(qvBrannetConfig_Open)>(module, "qvBrannetConfig_Open");
+  const auto close = nOS::findFunction<decltype(qvBrannetConfig_Close)>(module, "qvBrannetConfig_Close");
+  tBrannetSession session = 0;
+  u32 reason = 0;
+  const i32 code = open("Carrier1", "", 1, &session, &reason);
+  if (session != 0) close(session);
+  nOS::unloadModule(module);
+  return std::to_string(code) + ' ' + std::to_string(reason);
+}
+
 // Opens Carrier1 for writing and says how that went. Then does what each line says, and says how that went:
 // "fork, exit" and "fork, _exit" fork a child that ends at once in that way; "fork and hold" takes the table's mutex
 // and forks a child that lingers with it, or starts one where there is no fork; "read" reads through the session;
-// "exec" makes this process one that lingers, where the system has exec.
+// "exec" makes this process one that lingers, where the system has exec; "open" opens Carrier1 for writing anew, in
+// place of the last session that it opened so; "copy run" reads every file of run/ and closes it; "second copy" opens
+// Carrier1 through a second copy of the library.
 CHILD_ROLE(writeAndFork) {
   const tLoadedLibrary library;
   const tSession session("Carrier1");
@@ -228,8 +264,18 @@ CHILD_ROLE(writeAndFork) {
   const tSyncHandle mutex(syncOpen({.name = "qvBrannetConfigSessionInformationMutex"}, status));
   std::unique_ptr<tSyncLock> held;
   std::unique_ptr<tChildProcess> started;
+  std::unique_ptr<tSession> next;
   for (std::string line; std::getline(std::cin, line);) {
-    if (line == "fork, exit" || line == "fork, _exit") {
+    if (line == "open") {
+      next.reset();
+      next = std::make_unique<tSession>("Carrier1");
+      say(std::to_string(next->opened.first) + ' ' + std::to_string(next->opened.second));
+    } else if (line == "copy run") {
+      copyTheRunFolder();
+      say("copied");
+    } else if (line == "second copy") {
+      say(openThroughASecondCopy());
+    } else if (line == "fork, exit" || line == "fork, _exit") {
       say(std::to_string(waitForForkedChild(forkChild([] { return 0; }, line == "fork, exit"))));
     } else if (line == "fork and hold") {
       held = std::make_unique<tSyncLock>(mutex.get(), status);
@@ -621,6 +667,93 @@ TEST_F(Processes, AProcessThatUnloadsTheLibraryWithASessionOpenMakesWayAndStarts
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
+int filesInRun() {
+  return static_cast<int>(std::distance(fs::directory_iterator(tableFile().parent_path()), fs::directory_iterator()));
+}
+
+// Each is what another process of the account may do to run/ while a writer holds Carrier1. Windows refuses each
+// while the library holds the files. POSIX does each, and the writer stops acting at its next call, so that it never
+// acts beside the next writer; that one is let in at once where the lock file went, and once the writer has stopped
+// where only the table went, since the writer's locks are where they were.
+TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNextSessionWorks) {
+  const fs::path run = tableFile().parent_path();
+  const fs::path aside = rack.path() / "run.old";
+  const fs::path lock = run / "qvBrannetConfigSessionLocks.lock";
+  const fs::path other = rack.path() / "other";
+  const struct {
+    const char* name;
+    std::function<void(std::error_code&)> move;
+    bool movesTheLocks;
+  } kMoves[] = {
+      {"lock file removed", [&](std::error_code& error) { fs::remove(lock, error); }, true},
+      {"lock file renamed", [&](std::error_code& error) { fs::rename(lock, aside, error); }, true},
+      {"another file moved over the lock file",
+       [&](std::error_code& error) { std::ofstream(other).flush(), fs::rename(other, lock, error); }, true},
+      {"lock file removed and made anew",
+       [&](std::error_code& error) {
+         if (fs::remove(lock, error)) std::ofstream(lock).flush();
+       },
+       true},
+      {"table moved aside", [&](std::error_code& error) { fs::rename(tableFile(), aside, error); }, false},
+      {"run/ renamed", [&](std::error_code& error) { fs::rename(run, aside, error); }, true},
+      {"run/ renamed and made anew",
+       [&](std::error_code& error) {
+         fs::rename(run, aside, error);
+         if (!error) nOS::makeSharedFolder(run.string());
+       },
+       true},
+  };
+  for (const auto& each : kMoves) {
+    SCOPED_TRACE(each.name);
+    tChildProcess writer("writeAndFork");
+    ASSERT_EQ(writer.readLine(), "0 11");
+    std::error_code error;
+    each.move(error);
+    if (refusesToMoveHeldFiles()) {
+      EXPECT_TRUE(error) << "the move succeeded";
+      EXPECT_EQ(tOpener().proceed(), "-225408 21");
+      writer.writeLine("read");
+      EXPECT_EQ(writer.readLine(), "0");
+    } else {
+      ASSERT_FALSE(error) << error.message();
+      tOpener next;
+      EXPECT_EQ(next.proceed(), each.movesTheLocks ? "0 11" : "-225408 21");
+      writer.writeLine("read");
+      EXPECT_EQ(writer.readLine(), "-225406");
+      writer.writeLine("open");
+      EXPECT_EQ(writer.readLine(), each.movesTheLocks ? "-225408 21" : "0 11");
+      EXPECT_EQ(next.wait(), 0);
+      if (each.movesTheLocks) {
+        writer.writeLine("open");
+        EXPECT_EQ(writer.readLine(), "0 11");
+      }
+      EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    }
+    EXPECT_EQ(writer.wait(), 0);
+    fs::remove_all(aside);
+    fs::remove(other);
+    EXPECT_LE(filesInRun(), 8);
+    EXPECT_EQ(tOpener().proceed(), "0 11");
+  }
+}
+
+// A copy of run/ that a program reads and closes, and a second copy of the library that it loads and unloads, drop
+// none of the writer's locks; the second copy is refused the carrier, as another process would be.
+TEST_F(Processes, TheWritersOwnProcessDropsNoneOfItsLocks) {
+  tChildProcess writer("writeAndFork");
+  ASSERT_EQ(writer.readLine(), "0 11");
+  writer.writeLine("copy run");
+  ASSERT_EQ(writer.readLine(), "copied");
+  EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  writer.writeLine("second copy");
+  EXPECT_EQ(writer.readLine(), "-225408 21");
+  EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  writer.writeLine("read");
+  EXPECT_EQ(writer.readLine(), "0");
+  EXPECT_EQ(writer.wait(), 0);
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+}
+
 // A killed session leaves nothing in run/ but the few files that all sessions share.
 TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
   for (int round = 0; round < 30; ++round) {
@@ -629,8 +762,7 @@ TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
     for (tOpener& opener : openers) opener.writeLine("");
     for (tOpener& opener : openers) ASSERT_EQ(opener.readLine(), "0 11");
   }
-  const auto files = std::distance(fs::directory_iterator(tableFile().parent_path()), fs::directory_iterator());
-  EXPECT_LE(files, 8);
+  EXPECT_LE(filesInRun(), 8);
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 

@@ -62,8 +62,13 @@ bool useUpDescriptors();
 bool unshareProcessIds();
 
 // Closes every descriptor of this process but standard input, output and error, as a daemon does that closes what it
-// does not know, and says whether it could: on POSIX.
+// does not know, and says whether it could. Windows has no order to close handles by: there it closes every handle of
+// the platform directory's files and folders, as a program that closes the library's handles twice does.
 bool closeDescriptorsAboveStandard();
+
+// Whether the system refuses to rename or remove a file or folder that the library holds, as Windows does; POSIX lets
+// that be done, and the holder finds out.
+bool refusesToMoveHeldFiles();
 
 // The child inherits the environment. Its standard input and output are pipes to this object, unbuffered on its side.
 // It is killed when this object goes, if it still runs.

@@ -17,7 +17,8 @@ namespace nOS {
 namespace {
 
 constexpr mode_t kNewFileMode = 0660;
-constexpr mode_t kSharedFolderMode = 02770;
+// Sticky, so that no account of the group removes or renames another's files in it.
+constexpr mode_t kSharedFolderMode = 03770;
 constexpr int kCommonFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
 // Who may have made and changed a file that the library trusts: this account, root, and the platform directory's
@@ -208,6 +209,10 @@ tOpenedFile openSharedFolder(const std::string& path) {
   }
   if (fstat(descriptor, &information) != 0) return failed(errno);
   if (const tRefusal refusal = judgeFolder(information); refusal != tRefusal::kNone) return refused(refusal);
+  // A folder that an older version made lacks the sticky bit, which only its owner can give it.
+  if ((information.st_mode & S_ISVTX) == 0 && information.st_uid == geteuid()) {
+    fchmod(descriptor, (information.st_mode & 07777) | S_ISVTX);
+  }
   return {std::move(folder), tOpenOutcome::kOpened};
 }
 

@@ -8,20 +8,36 @@ namespace nOS {
 namespace {
 
 // Unlike a named semaphore, a file's lock ends with a holder that is killed. A file that the process closed behind the
-// object's back is opened anew: nothing is lost, since it held no lock then, or the lock went with the descriptor.
+// object's back is opened anew: nothing is lost, since it held no lock then, or the lock went with the descriptor. So
+// is one that another process removed, renamed or replaced, since the others lock what the name leads to now; and a
+// lock that was taken just as that happened is given back and taken on the new file.
 class tFileMutex : public iNamedMutex {
  public:
   tFileMutex(const std::string& folder, const std::string& mutexName)
       : folder(folder), name(mutexName + ".mutex"), file(std::make_unique<tSharedFile>(folder, name)) {}
 
   const tSharedFile& getFile() const { return *file; }
-  bool lock() override { return reopenIfLost() && file->lock(tSharedFile::tLockKind::kExclusive); }
-  bool tryLock() override { return reopenIfLost() && file->tryLock(tSharedFile::tLockKind::kExclusive); }
+  bool lock() override { return lockInPlace(true); }
+  bool tryLock() override { return lockInPlace(false); }
   void unlock() override { file->unlock(); }
 
  private:
-  bool reopenIfLost() noexcept {
-    if (!file->isLost()) return true;
+  static constexpr int kAttempts = 8;
+
+  bool lockInPlace(bool wait) {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      if (!reopenIfMoved()) return false;
+      const bool locked =
+          wait ? file->lock(tSharedFile::tLockKind::kExclusive) : file->tryLock(tSharedFile::tLockKind::kExclusive);
+      if (!locked) return false;
+      if (!file->isMoved()) return true;
+      file->unlock();
+    }
+    return false;
+  }
+
+  bool reopenIfMoved() noexcept {
+    if (!file->isMoved()) return true;
     try {
       file = std::make_unique<tSharedFile>(folder, name);
     } catch (const std::bad_alloc&) {

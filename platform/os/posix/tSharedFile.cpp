@@ -21,11 +21,20 @@ namespace {
 
 pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
 
+bool isSame(const struct stat& information, u64 device, u64 node) noexcept {
+  return static_cast<u64>(information.st_dev) == device && static_cast<u64>(information.st_ino) == node;
+}
+
 // Whether the descriptor still names the file that it named when it was opened. Safe in a child of fork.
 bool names(std::intptr_t descriptor, u64 device, u64 node) noexcept {
   struct stat information;
-  return fstat(static_cast<int>(descriptor), &information) == 0 && static_cast<u64>(information.st_dev) == device &&
-         static_cast<u64>(information.st_ino) == node;
+  return fstat(static_cast<int>(descriptor), &information) == 0 && isSame(information, device, node);
+}
+
+// As another process finds it: by the folder's path, whose last step is no link, and the name in it.
+bool leadsTo(const std::string& path, u64 device, u64 node) noexcept {
+  struct stat information;
+  return lstat(path.c_str(), &information) == 0 && isSame(information, device, node);
 }
 
 class tOpenFilesLock {
@@ -42,21 +51,34 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   const tOpenedFile opened = openSharedFolder(folder);
   failure = {opened.outcome, opened.refusal, toNativePath(folder)};
   if (!opened.handle) return;
-  std::string path = toNativePath(folder + '/' + name);
+  folderPath = toNativePath(folder);
+  path = toNativePath(folder + '/' + name);
   const tOpenFilesLock held;
   tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
   struct stat information {};
-  if (own.handle && fstat(static_cast<int>(own.handle.get()), &information) != 0) {
+  struct stat folderInformation {};
+  if (own.handle && (fstat(static_cast<int>(own.handle.get()), &information) != 0 ||
+                     fstat(static_cast<int>(opened.handle.get()), &folderInformation) != 0)) {
     own = {tFileHandle(), tOpenOutcome::kDenied};
   }
-  failure = {own.outcome, own.refusal, std::move(path)};
+  failure = {own.outcome, own.refusal, path};
   if (!own.handle) return;
   device = static_cast<u64>(information.st_dev);
   node = static_cast<u64>(information.st_ino);
+  folderDevice = static_cast<u64>(folderInformation.st_dev);
+  folderNode = static_cast<u64>(folderInformation.st_ino);
   file = own.handle.release();
 }
 
-bool tSharedFile::isLost() const { return isOpen() && !names(file, device, node); }
+bool tSharedFile::isLost() const {
+  if (isOpen() && !lost && !names(file, device, node)) lost = true;
+  return isOpen() && lost;
+}
+
+// Another process opens the folder by its path and the file by its name in that folder, so both must still lead here.
+bool tSharedFile::isMoved() const {
+  return isOpen() && (isLost() || !leadsTo(folderPath, folderDevice, folderNode) || !leadsTo(path, device, node));
+}
 
 tSharedFile::~tSharedFile() { link.closeFile(); }
 
@@ -82,7 +104,7 @@ tSharedFile::tForkLink::~tForkLink() {
 // A number that is no longer the owner's is another file's now, and stays open.
 void tSharedFile::tForkLink::closeFile() noexcept {
   const tOpenFilesLock held;
-  if (owner.isOpen() && names(owner.file, owner.device, owner.node)) close(static_cast<int>(owner.file));
+  if (owner.isOpen() && !owner.isLost()) close(static_cast<int>(owner.file));
   owner.file = kClosed;
 }
 
@@ -90,7 +112,7 @@ void tSharedFile::tForkLink::closeFile() noexcept {
 void tSharedFile::tForkLink::closeInherited() noexcept {
   for (tForkLink* link = first; link; link = link->next) {
     tSharedFile& owner = link->owner;
-    if (owner.isOpen() && names(owner.file, owner.device, owner.node)) close(static_cast<int>(owner.file));
+    if (owner.isOpen() && !owner.isLost()) close(static_cast<int>(owner.file));
     owner.file = kClosed;
   }
   pthread_mutex_unlock(&openFiles);
@@ -111,6 +133,19 @@ void tSharedFile::unlock() {
 
 namespace {
 
+// Open file description locks belong to the descriptor's description, as flock's do, and so to this object alone:
+// neither a close of another descriptor of the file in the process nor a second copy of the library drops them, and
+// another description of the file, in this process or another, is another holder. They and the classic record locks
+// of older processes see each other. A system without them has only the classic locks, which belong to the process.
+#ifdef F_OFD_SETLK
+constexpr int kSetLock = F_OFD_SETLK;
+constexpr int kGetLock = F_OFD_GETLK;
+#else
+constexpr int kSetLock = F_SETLK;
+constexpr int kGetLock = F_GETLK;
+#endif
+
+// With l_pid 0, which the open file description locks ask for.
 struct flock byteAt(u64 offset, short type) {
   struct flock region {};
   region.l_type = type;
@@ -137,21 +172,21 @@ int control(std::intptr_t file, int command, struct flock& region) {
 tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
   if (isLost()) return tByteLock::kFailed;
   struct flock region = byteAt(offset, F_WRLCK);
-  if (control(file, F_SETLK, region) == 0) return tByteLock::kDone;
+  if (control(file, kSetLock, region) == 0) return tByteLock::kDone;
   return errno == EACCES || errno == EAGAIN ? tByteLock::kHeldElsewhere : describeFailure(errno);
 }
 
 void tSharedFile::unlockByte(u64 offset) {
   if (isLost()) return;
   struct flock region = byteAt(offset, F_UNLCK);
-  control(file, F_SETLK, region);
+  control(file, kSetLock, region);
 }
 
-// The system never reports this process's own locks as in the way.
+// The system never reports this object's own locks as in the way.
 tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
   if (isLost()) return tByteLock::kFailed;
   struct flock region = byteAt(offset, F_WRLCK);
-  if (control(file, F_GETLK, region) != 0) return describeFailure(errno);
+  if (control(file, kGetLock, region) != 0) return describeFailure(errno);
   return region.l_type == F_UNLCK ? tByteLock::kDone : tByteLock::kHeldElsewhere;
 }
 

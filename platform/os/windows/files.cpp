@@ -21,6 +21,11 @@ namespace nOS {
 namespace {
 
 constexpr DWORD kShareWithAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// For the files and the folder through which processes lock each other out: nobody renames or removes them while they
+// are open, so that whoever opens the name later opens the same file.
+constexpr DWORD kShareButDelete = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+DWORD sharingFor(tOpenPurpose purpose) { return purpose == tOpenPurpose::kShare ? kShareButDelete : kShareWithAll; }
 
 // Editors and virus scanners open files for a moment, and a file that is open cannot be replaced.
 constexpr int kAttempts = 50;
@@ -122,7 +127,7 @@ const char* describe(tRefusal refusal) {
 
 tOpenedFile openOwnFile(const std::string& path, tOpenPurpose purpose) {
   const bool isShared = purpose == tOpenPurpose::kShare;
-  return admit(CreateFileW(toWidePath(path).c_str(), GENERIC_READ | (isShared ? GENERIC_WRITE : 0), kShareWithAll,
+  return admit(CreateFileW(toWidePath(path).c_str(), GENERIC_READ | (isShared ? GENERIC_WRITE : 0), sharingFor(purpose),
                            nullptr, isShared ? OPEN_ALWAYS : OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr),
                purpose);
@@ -147,7 +152,7 @@ tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tO
   HANDLE file = INVALID_HANDLE_VALUE;
   IO_STATUS_BLOCK progress{};
   const NTSTATUS result = NtCreateFile(&file, access, &attributes, &progress, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                       kShareWithAll, isShared ? FILE_OPEN_IF : FILE_OPEN, kOptions, nullptr, 0);
+                                       sharingFor(purpose), isShared ? FILE_OPEN_IF : FILE_OPEN, kOptions, nullptr, 0);
   if (result < 0) {
     SetLastError(RtlNtStatusToDosError(result));
     file = INVALID_HANDLE_VALUE;
@@ -155,13 +160,14 @@ tOpenedFile openOwnFileIn(const tFileHandle& folder, const std::string& name, tO
   return admit(file, purpose);
 }
 
-// Held open for opening its files by name, and refused if it is a reparse point or a file.
+// Held open for opening its files by name, and so that nobody moves it meanwhile; refused if it is a reparse point or a
+// file.
 tOpenedFile openSharedFolder(const std::string& path) {
   const std::wstring native = toWidePath(path);
   if (!CreateDirectoryW(native.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     return {tFileHandle(), openOutcomeOf(GetLastError())};
   }
-  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareWithAll, nullptr,
+  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareButDelete, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return {tFileHandle(), openOutcomeOf(GetLastError())};
   tFileHandle folder(reinterpret_cast<std::intptr_t>(opened));

@@ -17,32 +17,69 @@ OVERLAPPED lockedByte() {
   return position;
 }
 
+// What the handle names: the volume's serial number and the file's index on it. False for a handle that names no
+// file, or is closed.
+bool identify(std::intptr_t handle, u64& volume, u64& index) {
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(asHandle(handle), &information)) return false;
+  volume = information.dwVolumeSerialNumber;
+  index = (u64{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+  return true;
+}
+
+bool names(std::intptr_t handle, u64 volume, u64 index) {
+  u64 volumeNow = 0;
+  u64 indexNow = 0;
+  return identify(handle, volumeNow, indexNow) && volumeNow == volume && indexNow == index;
+}
+
 }  // namespace
 
+// The folder's handle stays open, without the sharing that would let anyone move the folder, as the file's does.
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
-  const tOpenedFile opened = openSharedFolder(folder);
+  tOpenedFile opened = openSharedFolder(folder);
   failure = {opened.outcome, opened.refusal, toNativePath(folder)};
   if (!opened.handle) return;
   tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
+  if (own.handle &&
+      (!identify(own.handle.get(), device, node) || !identify(opened.handle.get(), folderDevice, folderNode))) {
+    own = {tFileHandle(), tOpenOutcome::kDenied};
+  }
   failure = {own.outcome, own.refusal, toNativePath(folder + '\\' + name)};
+  if (!own.handle) return;
+  this->folder = opened.handle.release();
   file = own.handle.release();
 }
 
-bool tSharedFile::isLost() const { return false; }
+// A handle that the process closed behind this object's back names nothing, or another file once its value is given
+// out again; either way this object never uses it again.
+bool tSharedFile::isLost() const {
+  if (isOpen() && !lost && (!names(file, device, node) || !names(folder, folderDevice, folderNode))) lost = true;
+  return isOpen() && lost;
+}
+
+bool tSharedFile::isMoved() const { return isLost(); }
 
 // Closing alone may leave the lock in place for a while.
 tSharedFile::~tSharedFile() {
   if (!isOpen()) return;
-  unlock();
+  if (!isLost()) unlock();
   link.closeFile();
 }
 
-// No child inherits the handle, which is opened without inheritance, so there is no list to keep.
+// No child inherits the handle, which is opened without inheritance, so there is no list to keep. A handle that is
+// lost may be another file's by now, and stays open.
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {}
 tSharedFile::tForkLink::~tForkLink() = default;
-void tSharedFile::tForkLink::closeFile() noexcept { CloseHandle(asHandle(std::exchange(owner.file, kClosed))); }
+void tSharedFile::tForkLink::closeFile() noexcept {
+  if (names(owner.file, owner.device, owner.node)) CloseHandle(asHandle(owner.file));
+  if (names(owner.folder, owner.folderDevice, owner.folderNode)) CloseHandle(asHandle(owner.folder));
+  owner.file = kClosed;
+  owner.folder = kClosed;
+}
 
 bool tSharedFile::takeLock(tLockKind kind, bool wait) {
+  if (isLost()) return false;
   const DWORD flags =
       (kind == tLockKind::kShared ? 0 : LOCKFILE_EXCLUSIVE_LOCK) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   OVERLAPPED position = lockedByte();
@@ -50,6 +87,7 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
 }
 
 void tSharedFile::unlock() {
+  if (isLost()) return;
   OVERLAPPED position = lockedByte();
   UnlockFileEx(asHandle(file), 0, 1, 0, &position);
 }
@@ -66,6 +104,7 @@ OVERLAPPED byteAt(u64 offset) {
 }  // namespace
 
 tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
+  if (isLost()) return tByteLock::kFailed;
   OVERLAPPED position = byteAt(offset);
   if (LockFileEx(asHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position)) {
     return tByteLock::kDone;
@@ -80,6 +119,7 @@ tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
 }
 
 void tSharedFile::unlockByte(u64 offset) {
+  if (isLost()) return;
   OVERLAPPED position = byteAt(offset);
   UnlockFileEx(asHandle(file), 0, 1, 0, &position);
 }
@@ -87,6 +127,7 @@ void tSharedFile::unlockByte(u64 offset) {
 // Windows has no question for it: the byte is free when it can be taken. Callers hold a lock of their own around it, so
 // that nobody finds the byte taken for that moment.
 tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
+  if (isLost()) return tByteLock::kFailed;
   const tByteLock taken = lockByte(offset);
   if (taken == tByteLock::kDone) unlockByte(offset);
   return taken;
@@ -94,7 +135,7 @@ tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
 
 bool tSharedFile::reserve(std::size_t size) {
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(asHandle(file), &length)) return false;
+  if (isLost() || !GetFileSizeEx(asHandle(file), &length)) return false;
   if (static_cast<unsigned long long>(length.QuadPart) >= size) return true;
   FILE_END_OF_FILE_INFO end;
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
@@ -105,13 +146,13 @@ bool tSharedFile::reserve(std::size_t size) {
 bool tSharedFile::read(void* bytes, std::size_t size) const {
   OVERLAPPED start{};
   DWORD count = 0;
-  return ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+  return !isLost() && ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
 bool tSharedFile::write(const void* bytes, std::size_t size) {
   OVERLAPPED start{};
   DWORD count = 0;
-  return WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+  return !isLost() && WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
 }  // namespace nOS

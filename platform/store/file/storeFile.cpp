@@ -19,6 +19,11 @@ using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
 
 constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
+// Whoever locks the name of store.writer after another process removed, renamed or replaced the file locks another
+// file, and may be writing too: a writer checks before it saves, and saves nothing then.
+constexpr int kLockAttempts = 8;
+constexpr char kWriterLockMoved[] =
+    "its lock for writing, run/store.writer, was removed or replaced while it was held; nothing is saved";
 constexpr char kHowToRemakeRun[] =
     "; remove it, while no process uses the platform directory, and the next process makes it anew";
 
@@ -93,10 +98,14 @@ class tStoreFile {
         const std::string fault = describe(folder.refusal) + std::string(kHowToRemakeRun);
         return fail(kStatusUnsafePlatformDirectory, fault, status, nOS::toNativePath(run));
       }
-      auto file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
       constexpr char kCannotLock[] = "it cannot be locked for writing";
-      if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
-      if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
+      std::unique_ptr<nOS::tSharedFile> file;
+      for (int attempt = 0; attempt < kLockAttempts && (!file || file->isMoved()); ++attempt) {
+        file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
+        if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
+        if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
+      }
+      if (file->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
       // Every draft is made under this lock, so those that are there now are of writers that died while saving.
       nOS::tDraft::removeLeftovers(getPath(kFileName));
       writerFile = std::move(file);
@@ -123,9 +132,14 @@ class tStoreFile {
     // The count goes up first: whoever sees that waits for the lock, and then reads whichever file is there, even if
     // this process is killed in between.
     const std::lock_guard lock(mutex);
+    if (writerFile && writerFile->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
     if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
+    }
+    if (swapLock && files.count->isMoved()) {
+      nextLook = {};  // the next look opens the count that the name leads to now
+      return fail(kStatusStoreNotSaved, "its count of changes was removed or replaced while it was locked", status);
     }
     if (!swapLock || !countUp()) return fail(kStatusStoreNotSaved, "its count of changes cannot be written", status);
     if (!draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);

@@ -50,8 +50,8 @@ struct tOwnSession {
 // All are null or empty while the table is closed in this process. The table is this process's copy, read at each lock
 // and written back at each unlock: another process may cut the file behind the memory short at any time, and a view
 // of it would then kill this one. A handle becomes a session only through this process's own list: an address that
-// any process may write into the table is never called through. The lock file is opened here once, and by nothing else
-// of the process, since closing any descriptor of it would drop all of the process's byte locks.
+// any process may write into the table is never called through. The lock file is opened here once: its byte locks
+// belong to that descriptor, and another copy of the library in the process holds its own.
 constinit tSyncHandle mutex;
 constinit std::unique_ptr<tMemBlockReferenceBase> memory;
 constinit std::unique_ptr<nOS::tSharedFile> locks;
@@ -83,11 +83,13 @@ void detachTable() {
 //
 // So does a process that closed the library's files behind its back, as a daemon closes every descriptor that it does
 // not know: its byte locks went with them, and another process may hold its carriers by now, so its sessions have
-// ended. The objects go without closing the numbers, which may be other files' now.
+// ended. The objects go without closing the numbers, which may be other files' now. And so does a process whose lock
+// file or table another process removed, renamed or replaced: the next process locks the file that the name leads to
+// now, and may hold this one's carriers by then. Nothing is written, and the next session opens the files afresh.
 bool forgetStale() {
   if (!localTable) return false;
   const bool inherited = incarnation != nOS::getProcessIncarnation();
-  if (!inherited && !locks->isLost() && !memory->isLost()) return false;
+  if (!inherited && !locks->isMoved() && !memory->isMoved()) return false;
   ownSessions.clear();
   localTable.reset();
   memory.reset();

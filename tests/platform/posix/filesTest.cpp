@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -131,8 +132,11 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   EXPECT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
   EXPECT_EQ(open(at("run/lock"), tOpenPurpose::kShare), tOpenOutcome::kOpened);
   umask(before);
-  EXPECT_EQ(modeOf(at("run")), S_IFDIR | 02770);
+  EXPECT_EQ(modeOf(at("run")), S_IFDIR | 03770);
   EXPECT_EQ(modeOf(at("run/lock")), S_IFREG | 0660);
+  chmod(run.c_str(), 02770);  // as an older version made it
+  EXPECT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kOpened);
+  EXPECT_EQ(modeOf(at("run")), S_IFDIR | 03770);
 
   // The configuration sessions' table, which the first opener would clear.
   constexpr char kTable[] = "qvBrannetConfigSessionManagerSharedMemory";
@@ -276,6 +280,91 @@ TEST_F(OwnFiles, AnAccountOutsideTheGroupCanNeitherTrustNorUseTheRunFolder) {
                openMutex() == kStatusUnsafePlatformDirectory;
       },
       kRackGroup));
+}
+
+// Each leaves the lock file "lock" of run/ where another process that opens it by its name would not find it.
+TEST_F(OwnFiles, ASharedFileKnowsWhenItsNameOrFolderLeadsElsewhere) {
+  const fs::path run = at("run");
+  const fs::path lock = run / "lock";
+  const struct {
+    const char* name;
+    std::function<void()> move;
+  } cases[] = {
+      {"file removed", [&] { fs::remove(lock); }},
+      {"file renamed", [&] { fs::rename(lock, run / "lock.old"); }},
+      {"another file moved over it", [&] { fs::rename(directory.write("other", ""), lock); }},
+      {"file removed and made anew", [&] { fs::remove(lock), directory.write("run/lock", ""); }},
+      {"run/ renamed", [&] { fs::rename(run, at("run.old")); }},
+      {"run/ renamed and made anew", [&] { fs::rename(run, at("run.old")), nOS::makeSharedFolder(run.string()); }},
+      {"run/ and the file made anew",
+       [&] { fs::rename(run, at("run.old")), nOS::makeSharedFolder(run.string()), directory.write("run/lock", ""); }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    fs::remove_all(at("run.old"));
+    const nOS::tSharedFile file(run.string(), "lock");
+    ASSERT_TRUE(file.isOpen());
+    nOS::tSharedFile(run.string(), "lock").write("written", 7);  // what others do to it moves nothing
+    EXPECT_FALSE(file.isMoved());
+    each.move();
+    EXPECT_TRUE(file.isMoved());
+    EXPECT_FALSE(file.isLost());
+  }
+}
+
+// The byte locks belong to the library's descriptor: a copy of the file that the program reads and closes, or a second
+// object of it that is made and destroyed, drops none of them, and the second object is one more holder.
+TEST_F(OwnFiles, AByteLockBelongsToItsDescriptorAloneAndHoldsAgainstEveryOther) {
+  using enum nOS::tSharedFile::tByteLock;
+  const std::string run = at("run").string();
+  nOS::tSharedFile file(run, "lock");
+  ASSERT_EQ(file.lockByte(5), kDone);
+  const auto isHeldForOthers = [&] {
+    return inChild([&] { return nOS::tSharedFile(run, "lock").testByte(5) == kHeldElsewhere; });
+  };
+
+  std::FILE* const copy = std::fopen((run + "/lock").c_str(), "rb");
+  ASSERT_NE(copy, nullptr);
+  std::fgetc(copy);
+  std::fclose(copy);
+  EXPECT_TRUE(isHeldForOthers());
+  {
+    nOS::tSharedFile second(run, "lock");
+    EXPECT_EQ(second.testByte(5), kHeldElsewhere);
+    EXPECT_EQ(second.lockByte(5), kHeldElsewhere);
+    EXPECT_EQ(second.lockByte(6), kDone);
+    EXPECT_EQ(file.testByte(6), kHeldElsewhere);
+  }
+  EXPECT_TRUE(isHeldForOthers());
+  EXPECT_EQ(file.testByte(6), kDone);
+  file.unlockByte(5);
+  EXPECT_FALSE(isHeldForOthers());
+}
+
+// A process of an older version takes the bytes with the process's record locks, which see this version's locks and are
+// seen by them. Such a lock belongs to the process, so it is held here by a descriptor of its own.
+TEST_F(OwnFiles, AByteLockAndAnOlderProcessesRecordLockKeepEachOtherOut) {
+  using enum nOS::tSharedFile::tByteLock;
+  const std::string run = at("run").string();
+  nOS::tSharedFile file(run, "lock");
+  ASSERT_EQ(file.lockByte(5), kDone);
+  const int older = ::open((run + "/lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(older, 0);
+  const auto recordLock = [&](short type, u64 offset, int command) {
+    struct flock region {};
+    region.l_type = type;
+    region.l_whence = SEEK_SET;
+    region.l_start = static_cast<off_t>(offset);
+    region.l_len = 1;
+    return fcntl(older, command, &region) == 0 ? region.l_type : -1;
+  };
+  EXPECT_EQ(recordLock(F_WRLCK, 5, F_GETLK), F_WRLCK);
+  EXPECT_EQ(recordLock(F_WRLCK, 5, F_SETLK), -1);
+  ASSERT_EQ(recordLock(F_WRLCK, 7, F_SETLK), F_WRLCK);
+  EXPECT_EQ(file.testByte(7), kHeldElsewhere);
+  EXPECT_EQ(file.lockByte(7), kHeldElsewhere);
+  close(older);
+  EXPECT_EQ(file.testByte(7), kDone);
 }
 
 TEST_F(OwnFiles, AReplacedFileKeepsItsAccessAndNoLinkIsWritten) {

@@ -91,6 +91,8 @@ bool closeDescriptorsAboveStandard() {
   return true;
 }
 
+bool refusesToMoveHeldFiles() { return false; }
+
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   signal(SIGPIPE, SIG_IGN);
   int toChild[2];

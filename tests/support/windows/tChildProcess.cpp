@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "platform/os/environment.h"
 #include "support/machine.h"
 
 namespace {
@@ -26,17 +28,24 @@ std::intptr_t forkChild(int (*)(), bool) { return 0; }
 int waitForForkedChild(std::intptr_t) { return -1; }
 void killForkedChild(std::intptr_t) {}
 
-// Windows hands out handles as small multiples of 4.
-tFilesHeld filesHeldIn(const std::string& folder) {
+// Windows hands out handles as small multiples of 4. Calls the visit with each handle of a file or folder in the folder
+// and its flags: where asked, of the folder itself and of all below it too.
+template <typename tVisit>
+void visitHandlesIn(const std::string& folder, bool below, tVisit visit) {
   namespace fs = std::filesystem;
   const std::wstring inside = fs::canonical(folder).wstring();
   const auto isInside = [&](std::wstring path) {
     if (path.rfind(L"\\\\?\\", 0) == 0) path.erase(0, 4);
+    const auto isFolder = [&](std::size_t length) {
+      return CompareStringOrdinal(path.c_str(), static_cast<int>(length), inside.c_str(), -1, TRUE) == CSTR_EQUAL;
+    };
+    if (below) {
+      return path.size() >= inside.size() && isFolder(inside.size()) &&
+             (path.size() == inside.size() || path[inside.size()] == L'\\');
+    }
     const std::size_t separator = path.find_last_of(L'\\');
-    return separator != std::wstring::npos &&
-           CompareStringOrdinal(path.c_str(), static_cast<int>(separator), inside.c_str(), -1, TRUE) == CSTR_EQUAL;
+    return separator != std::wstring::npos && isFolder(separator);
   };
-  tFilesHeld held;
   for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
     const HANDLE handle = reinterpret_cast<HANDLE>(value);
     DWORD flags = 0;
@@ -44,9 +53,16 @@ tFilesHeld filesHeldIn(const std::string& folder) {
     if (!GetHandleInformation(handle, &flags) || GetFileType(handle) != FILE_TYPE_DISK) continue;
     const DWORD length = GetFinalPathNameByHandleW(handle, path, MAX_PATH, FILE_NAME_NORMALIZED);
     if (length == 0 || length >= MAX_PATH || !isInside(path)) continue;
+    visit(handle, flags);
+  }
+}
+
+tFilesHeld filesHeldIn(const std::string& folder) {
+  tFilesHeld held;
+  visitHandlesIn(folder, false, [&](HANDLE, DWORD flags) {
     ++held.open;
     held.inheritable += (flags & HANDLE_FLAG_INHERIT) != 0;
-  }
+  });
   return held;
 }
 
@@ -67,8 +83,14 @@ bool useUpDescriptors() { return takeEveryDescriptor(); }
 
 bool unshareProcessIds() { return false; }
 
-// Handles have no order to close them by.
-bool closeDescriptorsAboveStandard() { return false; }
+bool closeDescriptorsAboveStandard() {
+  const std::optional<std::string> directory = nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable);
+  if (!directory) return false;
+  visitHandlesIn(*directory, true, [](HANDLE handle, DWORD) { CloseHandle(handle); });
+  return true;
+}
+
+bool refusesToMoveHeldFiles() { return true; }
 
 tChildProcess::tChildProcess(const std::string& role, const std::vector<std::string>& arguments) {
   STARTUPINFOA startup{};

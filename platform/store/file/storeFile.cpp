@@ -133,6 +133,8 @@ class tStoreFile {
     // this process is killed in between.
     const std::lock_guard lock(mutex);
     if (writerFile && writerFile->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
+    // Others count on the file that the name leads to now.
+    if (files.count && files.count->isMoved()) openSharedCount();
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
     if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
@@ -160,8 +162,8 @@ class tStoreFile {
     }
     // Without the swap lock, which a look at every call would otherwise take twice: a writer raises the count before
     // it swaps the file, and whoever sees another count reads the store under the lock. A count caught while it is
-    // written only makes this look read the store.
-    return !files.count || readCount() == seenCount;
+    // written only makes this look read the store. A count that its name no longer leads to counts nobody's saves.
+    return !files.count || (readCount() == seenCount && !files.count->isMoved());
   }
 
   // The count is read and written through the file, never mapped: a process that may write it may also cut it short,

@@ -417,6 +417,54 @@ TEST_F(StoreFile, ACountCutShortHarmsNobody) {
   EXPECT_EQ(readNumber(u"Carrier1/Card2", kAttributeSlot), before + 1 + kSaves);
 }
 
+// Whoever removes or replaces the writers' lock while a writer holds it lets the next writer in: the first then saves
+// nothing, and its next save takes the lock anew. A count removed meanwhile is taken anew for the save. Windows refuses
+// each move while the file is held.
+TEST_F(StoreFile, AWriterWhoseLockIsRemovedOrReplacedSavesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path run = rack.path() / "run";
+  const fs::path aside = rack.path() / "aside";
+  const struct {
+    const char* name;
+    std::function<void(std::error_code&)> move;
+    bool movesTheWritersLock;
+  } kMoves[] = {
+      {"store.writer removed", [&](std::error_code& error) { fs::remove(run / "store.writer", error); }, true},
+      {"another file moved over store.writer",
+       [&](std::error_code& error) { rack.write("aside", ""), fs::rename(aside, run / "store.writer", error); }, true},
+      {"run/ renamed", [&](std::error_code& error) { fs::rename(run, aside, error); }, true},
+      {"store.count removed", [&](std::error_code& error) { fs::remove(run / "store.count", error); }, false},
+  };
+  for (const auto& each : kMoves) {
+    SCOPED_TRACE(each.name);
+    const u32 slot = readNumber(u"Carrier1/Card1", kAttributeSlot);
+    tStatus2 saving;
+    {
+      const tScopedStorageSession session({}, saving);
+      tStorageSessionWriterWithLock writer(session.get(), saving);
+      const tYZGUID card = writer.getObjectGUIDFromName(u"Carrier1/Card1", kStorageClassCard, saving);
+      writer.setAttributeU32(card, kAttributeSlot, 100, saving);
+      ASSERT_EQ(saving.getCode(), 0);
+      std::error_code error;
+      each.move(error);
+      if (refusesToMoveHeldFiles()) {
+        EXPECT_TRUE(error) << "the move succeeded";
+      } else {
+        ASSERT_FALSE(error) << error.message();
+        if (each.movesTheWritersLock) {
+          EXPECT_EQ(tChildProcess("countsUp", {"1"}).wait(), 0);
+        }
+      }
+      writer.save(saving);
+    }
+    const bool isRefused = each.movesTheWritersLock && !refusesToMoveHeldFiles();
+    EXPECT_EQ(saving.getCode(), isRefused ? kStatusStoreNotSaved : 0);
+    EXPECT_EQ(readNumber(u"Carrier1/Card1", kAttributeSlot), isRefused ? slot + 1 : 100);
+    EXPECT_EQ(objectNamed(u"Carrier1/Card1")->setU32(kAttributeSlot, 1), kVRXOk) << "the next save works";
+    fs::remove_all(aside);
+  }
+}
+
 // A save writes the file only where its text would change: a value set again as it was is no change, a text in other
 // case is one.
 TEST_F(StoreFile, ASaveThatStoresTheSameTextWritesNothing) {

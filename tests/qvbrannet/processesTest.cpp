@@ -335,7 +335,9 @@ CHILD_ROLE(closeUnknownDescriptors) {
   const fs::path folder = arguments[0];
   const std::string content = "the daemon's own file\n";
   std::list<std::ofstream> own;
-  for (int index = 0; index < 16; ++index) own.emplace_back(folder / std::to_string(index)) << content << std::flush;
+  for (int index = 0; index < 16; ++index) {
+    own.emplace_back(folder / std::to_string(index), std::ios::binary) << content << std::flush;
+  }
   say("closed");
 
   std::unique_ptr<tSession> second;

@@ -167,8 +167,10 @@ tOpenedFile openSharedFolder(const std::string& path) {
   if (!CreateDirectoryW(native.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
     return {tFileHandle(), openOutcomeOf(GetLastError())};
   }
-  const HANDLE opened = CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareButDelete, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // A handle that may read nothing takes no part in sharing, and would hold nothing: this one may list the folder.
+  const HANDLE opened =
+      CreateFileW(native.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareButDelete, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return {tFileHandle(), openOutcomeOf(GetLastError())};
   tFileHandle folder(reinterpret_cast<std::intptr_t>(opened));
   BY_HANDLE_FILE_INFORMATION information;

@@ -48,20 +48,32 @@ TEST(OwnFiles, OnlyAFileOnADiskIsOpenedAndNoReparsePointIsFollowed) {
   }
 }
 
-TEST(OwnFiles, TheFilesOfARunFolderLandInItWhateverTakesItsPlaceAndHaveOneName) {
+// Nobody moves run\ or a file that the library locks while they are held, so that whoever opens their names later
+// opens the same files; once they are let go, they may be moved.
+TEST(OwnFiles, ARunFolderAndItsFilesStayInPlaceWhileHeldAndHaveOneName) {
   const tTemporaryDirectory directory;
   const fs::path run = directory.path() / "run";
-  const nOS::tOpenedFile folder = nOS::openSharedFolder(utf8PathOf(run));
-  ASSERT_EQ(folder.outcome, tOpenOutcome::kOpened);
-  ASSERT_TRUE(MoveFileW(run.c_str(), (directory.path() / "moved").c_str()));
-  fs::create_directory(run);
+  const fs::path moved = directory.path() / "moved";
+  {
+    const nOS::tOpenedFile folder = nOS::openSharedFolder(utf8PathOf(run));
+    ASSERT_EQ(folder.outcome, tOpenOutcome::kOpened);
+    EXPECT_FALSE(MoveFileExW(run.c_str(), moved.c_str(), 0));
+  }
+  {
+    const nOS::tSharedFile lock(utf8PathOf(run), "lock");
+    ASSERT_TRUE(lock.isOpen());
+    EXPECT_FALSE(MoveFileExW(run.c_str(), moved.c_str(), 0));
+    EXPECT_FALSE(MoveFileExW((run / "lock").c_str(), (directory.path() / "lock").c_str(), 0));
+    EXPECT_FALSE(DeleteFileW((run / "lock").c_str()));
+    const std::string other = directory.write("other", "");
+    EXPECT_FALSE(MoveFileExW(fs::path(other).c_str(), (run / "lock").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(lock.isMoved());
+  }
+  EXPECT_TRUE(MoveFileExW(run.c_str(), moved.c_str(), 0));
 
-  EXPECT_EQ(nOS::openOwnFileIn(folder.handle, "lock", tOpenPurpose::kShare).outcome, tOpenOutcome::kOpened);
-  EXPECT_TRUE(fs::exists(directory.path() / "moved" / "lock"));
-  EXPECT_TRUE(fs::is_empty(run));
-
+  const nOS::tOpenedFile folder = nOS::openSharedFolder(utf8PathOf(moved));
   const std::string precious = directory.write("precious", "the victim's");
-  ASSERT_TRUE(CreateHardLinkW((directory.path() / "moved" / "count").c_str(), fs::path(precious).c_str(), nullptr));
+  ASSERT_TRUE(CreateHardLinkW((moved / "count").c_str(), fs::path(precious).c_str(), nullptr));
   const nOS::tOpenedFile count = nOS::openOwnFileIn(folder.handle, "count", tOpenPurpose::kShare);
   EXPECT_EQ(count.outcome, tOpenOutcome::kRefused);
   EXPECT_EQ(count.refusal, nOS::tRefusal::kSecondName);

@@ -202,24 +202,24 @@ TEST(FindPath, GivesTheSameAnswersInEverySpellingAndAfterTheTableIsGivenAgain) {
   }
 }
 
-// A formula switch beside 2,000 routing channels that connect to nothing: its rows are mostly empty cells, which a
-// sweep passes at about a nanosecond each, and a hop test costs some sixteen of them. The search is held to 200 sweeps
-// of the matrix there, as everywhere, whether it finds the route or gives up; some room is left for a busy machine.
-// Counting tests alone, it took 425 to 617.
+// A formula switch of 12 variables in 36 clauses beside 1,200 routing channels that connect to nothing: its rows are
+// mostly empty cells, which a sweep passes at about a nanosecond each, and a hop test costs some sixteen of them. The
+// search is held to 200 sweeps of the matrix there, as everywhere, whether it finds the route or gives up; some room is
+// left for a busy machine. Counting its tests alone, it took some 450.
 TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
-  tSmallSwitch model(formulaTopology(20, seededClauses(20, 60, 1)) + ' ' + idleChannels(2000));
+  tSmallSwitch model(formulaTopology(12, seededClauses(12, 36, 1)) + ' ' + idleChannels(1200));
   model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
   const tConnectionStateMatrix& matrix = model.matrix();
-  const auto fastest = [](auto work) {
+  const auto fastest = [](int turns, auto work) {
     double best = 1e300;
-    for (int turn = 0; turn < 3; ++turn) {
+    for (int turn = 0; turn < turns; ++turn) {
       const auto start = std::chrono::steady_clock::now();
       work();
       best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
   };
-  const double sweep = fastest([&] {
+  const double sweep = fastest(5, [&] {
     std::vector<u8> reached(matrix.getChannelNames().size());
     std::vector<u32> queue{*matrix.findChannel(u"a")};
     reached[queue[0]] = true;
@@ -233,7 +233,7 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
     }
     EXPECT_TRUE(reached[*matrix.findChannel(u"b")]);
   });
-  const double search = fastest([&] {
+  const double search = fastest(2, [&] {
     tStatus2 status;
     tTerminalActions actions = terminalActions("a-b");
     tPathCapability capability{};

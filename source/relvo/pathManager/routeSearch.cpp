@@ -99,11 +99,12 @@ class tShortestRouteSearch {
   static constexpr u32 kNone = UINT32_MAX;
 
   // The budgets. A hop test costs some sixteen to twenty-five empty cells of a sweep, and a hop that the sweep meets
-  // about four, so a test for each cell that the sweep weighs is some twentieth of a sweep on sparse rows and a quarter
-  // on dense ones. Runs and walk together stay within some 100 sweeps on sparse rows, so that the two searches of a
-  // query stay within 200; on dense rows the runs may test eight hops a cell and the walk twelve. A new entry of
-  // carriedSets costs more than a test, by what carried() builds and looks up for it.
-  static constexpr u64 kSweptCellsPerHop = 3;
+  // about three, so a test for each cell that the sweep weighs is some twentieth of a sweep on sparse rows and a
+  // seventh on dense ones. Runs and walk together stay within some 100 sweeps on sparse rows, so that the two searches
+  // of a query stay within 200; on dense rows the runs may test six hops a cell and the walk nine. A new entry of
+  // carriedSets costs more than a test, by what carried() builds and looks up for it, and a hop that watch() follows
+  // less.
+  static constexpr u64 kSweptCellsPerHop = 2;
   static constexpr u64 kRunTestsPerSweptCell = 2;
   static constexpr u64 kRunBytesPerCell = 8;
   static constexpr u64 kWalkTestsPerSweptCell = 3;

@@ -166,5 +166,64 @@ const tTimeTarget kMuxMatrixFindingPath{
 const tTimeTarget kMuxMatrixRefusingConnect{"a refused connect on the same against the same", 100,
                                             refusingConnectIn(kMuxMatrix, "c0-c55"), searchingMuxMatrixBreadthFirst};
 
+// The formula switch of 20 variables in 60 clauses beside 2,000 routing channels that connect to nothing, whose rows
+// are therefore mostly empty cells. The search may give up there, within its bound.
+const std::string kSparseFormula = formulaTopology(20, seededClauses(20, 60, 1)) + ' ' + idleChannels(2000);
+
+void findingPathOnTheSparseFormula(benchmark::State& state) {
+  tSmallSwitch& model = familyMember(kSparseFormula);
+  for (auto _ : state) {
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    if (status.getCode() != kStatusRouteSearchGaveUp) require(status);
+  }
+}
+
+void sweepingTheSparseFormula(benchmark::State& state) {
+  searchBreadthFirst(state, familyMember(kSparseFormula).matrix(), u"a", u"b", false);
+}
+
+const tTimeTarget kSparseFindingPath{
+    "findPath on a formula switch beside 2,000 idle routing channels, whose rows are sparse, against a sweep of it",
+    200, findingPathOnTheSparseFormula, sweepingTheSparseFormula};
+
+// MUX lists that name the inputs in other capitals than the channel table, outside ASCII, against lists that spell
+// them as the table does but for an ASCII capital.
+const tTimeTarget kSpelledChain{
+    "findPath along 1,000 MUX commons whose lists spell their inputs in non-ASCII capitals against the same spelled "
+    "as the table",
+    1.5, findingPathIn(muxChainTopology(1000, "\u00e9", "\u00c9"), "a-b", kPathAvailable),
+    findingPathIn(muxChainTopology(1000, "\u00e9", "\u00e9"), "a-b", kPathAvailable)};
+
+// 1,200 routing channels with a hop in 95% of their pairs, and no free route: the search reads every row.
+constexpr int kDenseChannels = 1200;
+
+tHeapTarget::tBytes heapOfFindingPathOnTheDenseMatrix() {
+  return [] {
+    tSmallSwitch& model = familyMember(denseTopology(kDenseChannels, 95, 1));
+    const auto findPath = [&] {
+      tStatus2 status;
+      tTerminalActions actions = terminalActions("a-b");
+      tPathCapability capability{};
+      tPathManager::findPath(actions, capability, model, model.reservation, status);
+      require(status);
+      require(capability == kPathResourceInUse, "the capability is as expected");
+    };
+    findPath();
+    const std::ptrdiff_t before = heapInUse();
+    resetHeapPeak();
+    findPath();
+    return heapPeak() - before;
+  };
+}
+
+// Eight bytes for each cell of the rows that the search reads, which are all of them, and 1 MiB.
+const tHeapTarget kDenseHeap{
+    "the heap that findPath takes on 1,200 channels with 95% of their cells set, within its "
+    "budget",
+    std::ptrdiff_t{8} * (kDenseChannels + 2) * (kDenseChannels + 2) + (1 << 20), heapOfFindingPathOnTheDenseMatrix()};
+
 }  // namespace
 }  // namespace nRELVO100

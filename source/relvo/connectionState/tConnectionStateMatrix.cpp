@@ -1,6 +1,7 @@
 #include "relvo/connectionState/tConnectionStateMatrix.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "relvo/connectionState/nameMapStreams.h"
 #include "relvo/connectionState/tSwitchChannels.h"
@@ -45,6 +46,7 @@ void tConnectionStateMatrix::initializeMatrix(const tSwitchChannels& channels, t
     built.channelIndex.assignKeysFromChannels(channels.getMapRef(status), status);
     built.channelIndex.renumberValues(status);
     for (const auto& entry : built.channelIndex) built.channelNames.push_back(entry.name);
+    built.indexSpellings(status);
     built.resizeRows(built.channelNames.size(), status);
     built.resetCells(status);
     built.noteTableOrder(channels, status);
@@ -63,13 +65,34 @@ void tConnectionStateMatrix::resetCells(tStatus2& status) {
   if (status.isNotFatal()) std::fill(cells.begin(), cells.end(), kNoDirectConnection);
 }
 
-std::optional<u32> tConnectionStateMatrix::findChannel(const tName& channel) const {
-  if (const auto entry = channelIndex.find(channel); entry != channelIndex.end()) return entry->value;
+// Fibonacci hashing spreads names that differ in their last units only, such as numbered ones, over the slots.
+std::size_t tConnectionStateMatrix::firstSlotOf(u64 hash) const {
+  return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15u) >> (64 - std::bit_width(spellingSlots.size() - 1)));
+}
 
-  // The index misses a spelling that it hashes differently, such as "é" for "É", which the channel table accepts.
-  const auto name = std::find(channelNames.begin(), channelNames.end(), channel);
-  if (name == channelNames.end()) return std::nullopt;
-  return static_cast<u32>(name - channelNames.begin());
+void tConnectionStateMatrix::indexSpellings(tStatus2& status) {
+  guarded(status, [&] {
+    spellingSlots.assign(std::bit_ceil(2 * channelNames.size() + 2), {});
+    const std::size_t mask = spellingSlots.size() - 1;
+    for (u32 i = 0; i < channelNames.size(); ++i) {
+      const u64 hash = channelNames[i].hash();
+      std::size_t slot = firstSlotOf(hash);
+      while (spellingSlots[slot].channel != 0) slot = (slot + 1) & mask;
+      spellingSlots[slot] = {i + 1, static_cast<u32>(hash)};
+    }
+  });
+}
+
+// The names differ as they compare, so at most one matches.
+std::optional<u32> tConnectionStateMatrix::findChannel(const tName& channel) const {
+  if (spellingSlots.empty()) return std::nullopt;
+  const u64 hash = channel.hash();
+  const std::size_t mask = spellingSlots.size() - 1;
+  for (std::size_t slot = firstSlotOf(hash); spellingSlots[slot].channel != 0; slot = (slot + 1) & mask) {
+    const auto [number, hashed] = spellingSlots[slot];
+    if (hashed == static_cast<u32>(hash) && channelNames[number - 1] == channel) return number - 1;
+  }
+  return std::nullopt;
 }
 
 void tConnectionStateMatrix::noteTableOrder(const tSwitchChannels& channels, tStatus2& status) {
@@ -236,6 +259,7 @@ void tConnectionStateMatrix::readChannels(iObjectReader& reader, tStatus2& statu
   // unless the writer's table had split for an earlier set of channels.
   channelIndex.assignKeys(channelNames, status);
   for (u32 i = 0; i < rowCount && status.isNotFatal(); ++i) channelIndex[channelNames[i]] = static_cast<i32>(i);
+  indexSpellings(status);
 }
 
 void tConnectionStateMatrix::readPaths(iObjectReader& reader, tStatus2& status) {

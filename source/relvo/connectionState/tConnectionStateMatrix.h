@@ -77,7 +77,7 @@ class RELVOU_API tConnectionStateMatrix {
   // Position i holds the channel with index i.
   const tChannelNamesVector& getChannelNames() const { return channelNames; }
 
-  // The index of a channel, in any spelling that compares equal to its name.
+  // The index of a channel, in any spelling that compares equal to its name, at the same cost in each.
   std::optional<u32> findChannel(const tName& channel) const;
 
   // Notes where each channel of the table lies, in the table's order, for walks over the table that need each place:
@@ -99,6 +99,10 @@ class RELVOU_API tConnectionStateMatrix {
   // Every cell becomes 0.
   void resizeRows(std::size_t count, tStatus2& status);
 
+  // Indexes the channel names as they compare.
+  void indexSpellings(tStatus2& status);
+  std::size_t firstSlotOf(u64 hash) const;
+
   std::optional<u8> findCell(const tName& a, const tName& b) const;
   void changePair(const tName& a, const tName& b, u8 cleared, u8 set);
 
@@ -106,7 +110,14 @@ class RELVOU_API tConnectionStateMatrix {
   void readChannels(iObjectReader& reader, tStatus2& status);
   void readPaths(iObjectReader& reader, tStatus2& status);
 
+  // It numbers the channels, and finds a name only in spellings that it hashes alike: its hash folds A to Z alone.
   tLinearHashTable channelIndex;
+  // Open addressing by the hash of the names' own comparison, with at least twice as many slots as channels.
+  struct tSpellingSlot {
+    u32 channel;  // its index plus one, or 0 in an empty slot
+    u32 hash;     // the name's, cut to 32 bits
+  };
+  std::vector<tSpellingSlot> spellingSlots;
   std::size_t rowCount = 0;
   std::vector<u8> cells;  // row by row
   tConnectionLists paths;

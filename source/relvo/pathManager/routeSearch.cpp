@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,18 +42,21 @@ namespace {
 //
 // So the search keeps a budget, which grows with the part of the switch that it has seen. Listing a channel's hops
 // reads the channel's row of the matrix, as a breadth-first sweep of the matrix does once for each channel that it
-// reaches; for each cell of the rows read so far, the runs may test kRunTestsPerCell hops and hold kRunBytesPerCell
-// bytes, beyond a small allowance. So they take a fixed multiple of the time and memory of one sweep at most, and what
-// they do depends on nothing that they cannot reach: routes elsewhere, which hold other channels and commons, change
-// neither their work nor their budget. The first run, which watches nothing, takes each state once at most and tests
-// each hop twice at most, which is within the budget; so a switch without MUX commons among its routing channels never
-// reaches it.
+// reaches. The sweep's cost of the rows read so far is weighed in cells: each cell, and kSweptCellsPerHop more for each
+// hop among them, which the sweep takes into its queue. For each such cell the runs may test kRunTestsPerSweptCell
+// hops, and for each cell read hold kRunBytesPerCell bytes of what they allocate, beyond a small allowance. So they
+// take a fixed multiple of the time and memory of one sweep at most, on sparse rows as on dense ones, and what they do
+// depends on nothing that they cannot reach: routes elsewhere, which hold other channels and commons, change neither
+// their work nor their budget. The first run, which watches nothing, takes each state once at most and tests each hop
+// twice at most, which is within the budget; so a switch without MUX commons among its routing channels never reaches
+// it.
 //
 // Past the budget, the walk of the rules themselves takes over: depth first in the order of the table, the route's
 // channels marked and a MUX reserved while the walk passes between its common and an input, with a bound that shrinks
 // to the length of the route found last; it passes a channel only if the matrix leaves a way from there to the target
 // within that bound. It often finishes at once where the runs would not, on a switch whose ways part and meet again
-// many times, and it has a budget of kWalkTestsPerCell hops of its own. The search gives up only when both run out.
+// many times, and it has a budget of kWalkTestsPerSweptCell hops of its own. The search gives up only when both run
+// out.
 template <typename tHopTest>
 class tShortestRouteSearch {
  public:
@@ -94,12 +98,17 @@ class tShortestRouteSearch {
  private:
   static constexpr u32 kNone = UINT32_MAX;
 
-  // The budgets, for each cell of the matrix rows that the search has read. A hop test of the walk costs about as much
-  // as two cells of a sweep, so its share lets it finish wherever it would within some 45 sweeps, which is a few
-  // milliseconds on a ladder of MUX commons, and both together stay within about 65 sweeps.
-  static constexpr u64 kRunTestsPerCell = 4;
+  // The budgets. A hop test costs some sixteen to twenty-five empty cells of a sweep, and a hop that the sweep meets
+  // about three, so a test for each cell that the sweep weighs is some twentieth of a sweep on sparse rows and a
+  // seventh on dense ones. Runs and walk together stay within some 100 sweeps on sparse rows, so that the two searches
+  // of a query stay within 200; on dense rows the runs may test six hops a cell and the walk nine. A new entry of
+  // carriedSets costs more than a test, by what carried() builds and looks up for it, and a hop that watch() follows
+  // less.
+  static constexpr u64 kSweptCellsPerHop = 2;
+  static constexpr u64 kRunTestsPerSweptCell = 2;
   static constexpr u64 kRunBytesPerCell = 8;
-  static constexpr u64 kWalkTestsPerCell = 24;
+  static constexpr u64 kWalkTestsPerSweptCell = 3;
+  static constexpr u64 kTestsPerCarriedSet = 8;
   static constexpr u64 kTestsAllowed = 1024;
   static constexpr u64 kBytesAllowed = u64{1} << 20;
 
@@ -116,10 +125,11 @@ class tShortestRouteSearch {
     bool isListed = false;
     bool areInputsKnown = false;
     tUse toTarget = tUse::kUnknown;
-    u32 firstHop = 0;  // its hops, in the order of the table
-    u32 endHop = 0;
-    u32 watch = kNone;             // its entry in canReturnTo, once it is watched
-    std::vector<u32> inputs = {};  // of its MUX, as indices in the matrix, in ascending order
+    tUse hopToTarget = tUse::kUnknown;  // whether it has one, read once from the target's column
+    u32 watch = kNone;                  // its entry in canReturnTo, once it is watched
+    std::span<u32> hops = {};           // to channels, in the order of the table, in hopBlocks
+    tUse* uses = nullptr;               // of each hop, after them
+    std::vector<u32> inputs = {};       // of its MUX, as indices in the matrix, in ascending order
   };
 
   // A state is a channel and whether it was entered from an input of its MUX.
@@ -158,17 +168,19 @@ class tShortestRouteSearch {
   bool spreadFrom(u32 from) {
     const tStep step = steps[from];
     tChannel& here = channels[channelOf(step.state)];
-    listHops(here);
-    for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
+    if (!listHops(here)) return false;
+    for (u32 hop = 0; hop < here.hops.size(); ++hop) {
       if (!spend(1)) return false;
-      tChannel& next = channels[hopTo[hop]];
+      const u32 to = here.hops[hop];
+      tChannel& next = channels[to];
       if (enteredFromInput(step.state) && isInputOf(here, next.index)) continue;
-      const u32 state = stateOf(hopTo[hop], isInputOf(next, here.index));
+      const u32 state = stateOf(to, isInputOf(next, here.index));
       if (reachedBare[state]) continue;
-      if (next.isWatched && std::ranges::binary_search(sets[step.watched], hopTo[hop])) continue;
+      if (next.isWatched && std::ranges::binary_search(sets[step.watched], to)) continue;
       const u32 watched = carried(step.watched, state);
+      if (isOverBudget) return false;
       if (watched != 0 && reachedWith.contains(keyOf(watched, state))) continue;
-      if (!isUsableHop(hop, here, next) || status.isFatal()) continue;
+      if (!isUsableHop(here, hop, next) || status.isFatal()) continue;
       if (take(state, from, watched)) return true;
       if (isOverBudget) return false;
     }
@@ -179,9 +191,11 @@ class tShortestRouteSearch {
   bool take(u32 state, u32 previous, u32 watched) {
     tChannel& channel = channels[channelOf(state)];
     const bool isDeadEnd = seesTarget(channel, enteredFromInput(state));
+    if (!makeRoom(steps)) return false;
     if (watched == 0) {
       reachedBare[state] = true;
     } else {
+      if (!hasRoomForOneMore(reachedWith)) return false;
       reachedWith.insert(keyOf(watched, state));
     }
     steps.push_back({state, previous, watched, isDeadEnd});
@@ -189,21 +203,27 @@ class tShortestRouteSearch {
     return isDeadEnd && isKnownUsable(channel.toTarget, channel, target) && status.isNotFatal();
   }
 
+  bool hasHopToTarget(tChannel& channel) {
+    if (channel.hopToTarget == tUse::kUnknown) {
+      channel.hopToTarget = isHop(matrix.getRow(channel.index)[target.index]) ? tUse::kUsable : tUse::kUnusable;
+    }
+    return channel.hopToTarget == tUse::kUsable;
+  }
+
   bool seesTarget(tChannel& channel, bool isEnteredFromInput) {
-    return isHop(matrix.getRow(channel.index)[target.index]) &&
-           !(isEnteredFromInput && isInputOf(channel, target.index));
+    return hasHopToTarget(channel) && !(isEnteredFromInput && isInputOf(channel, target.index));
   }
 
   // A hop is usable from both of its ends or from neither, since the reservation is asked about the same lines in the
   // same mode. So it is asked once for each hop.
-  bool isUsableHop(u32 hop, const tChannel& here, const tChannel& next) {
-    if (hopUse[hop] == tUse::kUnknown && next.isListed) {
-      const auto first = hopTo.begin() + next.firstHop;
-      const auto end = hopTo.begin() + next.endHop;
-      const auto back = std::lower_bound(first, end, static_cast<u32>(&here - channels.data()));
-      if (back != end && &channels[*back] == &here) hopUse[hop] = hopUse[back - hopTo.begin()];
+  bool isUsableHop(tChannel& here, u32 hop, const tChannel& next) {
+    tUse& use = here.uses[hop];
+    if (use == tUse::kUnknown && next.isListed) {
+      const u32 self = static_cast<u32>(&here - channels.data());
+      const auto back = std::ranges::lower_bound(next.hops, self);
+      if (back != next.hops.end() && *back == self) use = next.uses[back - next.hops.begin()];
     }
-    return isKnownUsable(hopUse[hop], here, next);
+    return isKnownUsable(use, here, next);
   }
 
   bool isKnownUsable(tUse& use, const tChannel& from, const tChannel& to) {
@@ -211,10 +231,10 @@ class tShortestRouteSearch {
     return use == tUse::kUsable;
   }
 
-  // Reads the channel's row of the matrix, once, and lets the budgets grow by what that row would cost a sweep.
-  void listHops(tChannel& channel) {
-    if (channel.isListed) return;
-    channel.isListed = true;
+  // Reads the channel's row of the matrix, once, and lets the budgets grow by what that row would cost a sweep. False,
+  // with the channel left unlisted, when its hops would not fit in the budget.
+  bool listHops(tChannel& channel) {
+    if (channel.isListed) return true;
     const std::span<const u8> cells = matrix.getRow(channel.index);
     const u32 self = static_cast<u32>(&channel - channels.data());
     u32 count = 0;
@@ -243,11 +263,27 @@ class tShortestRouteSearch {
         }
       }
     }
-    channel.firstHop = static_cast<u32>(hopTo.size());
-    hopTo.insert(hopTo.end(), rowHops.begin(), rowHops.begin() + count);
-    channel.endHop = static_cast<u32>(hopTo.size());
-    hopUse.resize(hopTo.size(), tUse::kUnknown);
+    // A row takes one piece of a block: the hops, then their uses, up to the next word.
+    const std::size_t bytes = (count * (sizeof(u32) + sizeof(tUse)) + sizeof(u32) - 1) / sizeof(u32) * sizeof(u32);
+    const bool needsBlock = bytes > blockRoom;
+    const std::size_t blockBytes = std::max(bytes, kBlockBytes);
+    if (!holdsWithinBudget(needsBlock ? blockBytes + sizeof(void*) : 0, cells.size())) return false;
+    if (needsBlock) {
+      hopBlocks.push_back(std::make_unique_for_overwrite<std::byte[]>(blockBytes));
+      blockFree = hopBlocks.back().get();
+      blockRoom = blockBytes;
+      hopBytes += blockBytes;
+    }
+    channel.hops = {reinterpret_cast<u32*>(blockFree), count};
+    std::copy(rowHops.begin(), rowHops.begin() + count, channel.hops.begin());
+    channel.uses = reinterpret_cast<tUse*>(blockFree + count * sizeof(u32));
+    std::fill(channel.uses, channel.uses + count, tUse::kUnknown);
+    blockFree += bytes;
+    blockRoom -= bytes;
+    channel.isListed = true;
     cellsRead += cells.size();
+    hopsListed += count;
+    return true;
   }
 
   bool isInputOf(tChannel& common, u32 index) {
@@ -256,10 +292,13 @@ class tShortestRouteSearch {
       common.areInputsKnown = true;
       tNames names;
       muxList.getMUXInputChannels(*common.name, names, status);
+      spend(names.size());
+      common.inputs.reserve(names.size());
       for (const tName& name : names) {
         if (const auto input = matrix.findChannel(name)) common.inputs.push_back(*input);
       }
       std::ranges::sort(common.inputs);
+      inputBytes += common.inputs.capacity() * sizeof(u32);
     }
     return std::ranges::binary_search(common.inputs, index);
   }
@@ -268,10 +307,14 @@ class tShortestRouteSearch {
   u32 carried(u32 set, u32 state) {
     const tChannel& next = channels[channelOf(state)];
     if (set == 0 && !next.isWatched) return 0;
-    const auto [known, isNew] = carriedSets.try_emplace(keyOf(set, state), 0);
-    if (!isNew) return known->second;
+    if (const auto known = carriedSets.find(keyOf(set, state)); known != carriedSets.end()) return known->second;
+    if (!hasRoomForOneMore(carriedSets) || !makeRoom(sets)) return 0;
+    const auto known = carriedSets.try_emplace(keyOf(set, state), 0).first;
 
-    spend(sets[set].size() + 1);
+    // A new entry costs an allocation and two insertions into hashed tables, and a lookup among the sets that compares
+    // elements at each level of setIds.
+    const u64 size = sets[set].size() + 1;
+    if (!spend(kTestsPerCarriedSet + size + std::bit_width(sets.size()) * (1 + size / 4))) return 0;
     std::vector<u32> kept;
     for (const u32 channel : sets[set]) {
       if (canReturnTo[channels[channel].watch][state]) kept.push_back(channel);
@@ -281,7 +324,7 @@ class tShortestRouteSearch {
     }
     const auto [entry, isNewSet] = setIds.try_emplace(kept, static_cast<u32>(sets.size()));
     if (isNewSet) {
-      setBytes += 2 * (sizeof kept + kept.size() * sizeof(u32)) + kNodeBytes;
+      setBytes += 2 * kept.capacity() * sizeof(u32) + sizeof kept + kNodeBytes;
       sets.push_back(std::move(kept));
     }
     return known->second = entry->second;
@@ -307,26 +350,31 @@ class tShortestRouteSearch {
   // Marks the states from which a way of one hop or more reaches the channel, as far as the matrix and the MUXes
   // tell. The matrix keeps its cells in pairs, so a channel's hops lead to the channels that have hops to it.
   void watch(tChannel& channel) {
+    // Its marks, and a queue that holds each state once at most.
+    const u64 markBytes = (2 * channels.size() + 63) / 64 * sizeof(u64);
+    const u64 queueBytes = watchQueue.capacity() == 0 ? 2 * channels.size() * sizeof(u32) : 0;
+    if (!makeRoom(canReturnTo) || !holdsWithinBudget(markBytes + queueBytes)) return;
     channel.isWatched = true;
     channel.watch = static_cast<u32>(canReturnTo.size());
     std::vector<bool>& marks = canReturnTo.emplace_back(2 * channels.size());
-    watchBytes += marks.size() / 8 + kNodeBytes;
+    watchBytes += marks.capacity() / 8;
+    watchQueue.reserve(2 * channels.size());
     const u32 self = static_cast<u32>(&channel - channels.data());
-    std::vector<u32> queue{stateOf(self, false), stateOf(self, true)};
-    for (std::size_t head = 0; head < queue.size() && holdsWithinBudget(); ++head) {
-      tChannel& here = channels[channelOf(queue[head])];
-      listHops(here);
-      spend(here.endHop - here.firstHop);
-      for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
-        tChannel& before = channels[hopTo[hop]];
-        if (isInputOf(here, before.index) != enteredFromInput(queue[head])) continue;
+    watchQueue.assign({stateOf(self, false), stateOf(self, true)});
+    for (std::size_t head = 0; head < watchQueue.size() && holdsWithinBudget(); ++head) {
+      const u32 queued = watchQueue[head];
+      tChannel& here = channels[channelOf(queued)];
+      if (!listHops(here) || !spend((here.hops.size() + 3) / 4)) return;
+      for (const u32 to : here.hops) {
+        tChannel& before = channels[to];
+        if (isInputOf(here, before.index) != enteredFromInput(queued)) continue;
         for (const bool wasEnteredFromInput : {false, true}) {
-          const u32 state = stateOf(hopTo[hop], wasEnteredFromInput);
+          const u32 state = stateOf(to, wasEnteredFromInput);
           if (marks[state] || (wasEnteredFromInput && !before.isMUXCommon)) continue;
           if (wasEnteredFromInput && isInputOf(before, here.index)) continue;
           if (seesTarget(before, wasEnteredFromInput)) continue;
           marks[state] = true;
-          if (hopTo[hop] != self) queue.push_back(state);
+          if (to != self) watchQueue.push_back(state);
         }
       }
     }
@@ -344,17 +392,45 @@ class tShortestRouteSearch {
   // Counts hop tests, and tells whether the budget still holds.
   bool spend(u64 tests) {
     testsMade += tests;
-    if (testsMade > testsPerCell * cellsRead + kTestsAllowed) isOverBudget = true;
+    if (testsMade > testsPerSweptCell * (cellsRead + kSweptCellsPerHop * hopsListed) + kTestsAllowed) {
+      isOverBudget = true;
+    }
     return !isOverBudget;
   }
 
-  // Weighs the runs' tables by what their elements take, and tells whether the budget still holds.
-  bool holdsWithinBudget() {
-    const u64 bytes = hopTo.size() * sizeof(u32) + hopUse.size() * sizeof(tUse) + steps.size() * sizeof(tStep) +
-                      reachedBare.size() / 8 + (reachedWith.size() + carriedSets.size()) * kNodeBytes +
-                      (reachedWith.bucket_count() + carriedSets.bucket_count()) * sizeof(void*) + setBytes + watchBytes;
-    if (bytes > kRunBytesPerCell * cellsRead + kBytesAllowed) isOverBudget = true;
+  // Weighs what the search has allocated, with so many bytes and cells more, and tells whether the budget still holds.
+  // Left out, as a sweep's own tables are, is what was laid out for the channels before the first row was read: a few
+  // words for each.
+  bool holdsWithinBudget(u64 moreBytes = 0, u64 moreCells = 0) {
+    const u64 bytes = hopBytes + bytesOf(hopBlocks) + inputBytes + bytesOf(steps) + reachedBare.capacity() / 8 +
+                      (reachedWith.size() + carriedSets.size()) * kNodeBytes +
+                      (reachedWith.bucket_count() + carriedSets.bucket_count()) * sizeof(void*) + bytesOf(sets) +
+                      setBytes + bytesOf(canReturnTo) + watchBytes + bytesOf(watchQueue) + bytesOf(frames) +
+                      bytesOf(distances) + isOnRoute.capacity() / 8 + bytesOf(reservations) + bytesOf(lastRoute);
+    if (bytes + moreBytes > kRunBytesPerCell * (cellsRead + moreCells) + kBytesAllowed) isOverBudget = true;
     return !isOverBudget;
+  }
+
+  template <typename tVector>
+  static u64 bytesOf(const tVector& vector) {
+    return vector.capacity() * sizeof(typename tVector::value_type);
+  }
+
+  // Makes room for one more element where the budget allows the larger block, while the old one is still held.
+  template <typename tVector>
+  bool makeRoom(tVector& vector) {
+    if (vector.size() < vector.capacity()) return true;
+    const std::size_t grown = std::max<std::size_t>(2 * vector.capacity(), 16);
+    if (!holdsWithinBudget(grown * sizeof(typename tVector::value_type))) return false;
+    vector.reserve(grown);
+    return true;
+  }
+
+  // Whether a hashed table has room for one more entry, with the larger bucket array that it may move to.
+  template <typename tTable>
+  bool hasRoomForOneMore(const tTable& table) {
+    const bool grows = table.size() + 1 > table.bucket_count() * table.max_load_factor();
+    return holdsWithinBudget(kNodeBytes + (grows ? 2 * (table.bucket_count() + 1) * sizeof(void*) : 0));
   }
 
   // A frame of the walk: a channel of the route that it is trying, and how far it has come there.
@@ -378,9 +454,12 @@ class tShortestRouteSearch {
     sets = {};
     setIds = {};
     canReturnTo = {};
+    watchQueue = {};
+    setBytes = 0;
+    watchBytes = 0;
     testsMade = 0;
     isOverBudget = false;
-    testsPerCell = kWalkTestsPerCell;
+    testsPerSweptCell = kWalkTestsPerSweptCell;
 
     measureDistances();
     isOnRoute.assign(channels.size(), false);
@@ -422,18 +501,20 @@ class tShortestRouteSearch {
   void measureDistances() {
     std::vector<bool> isReached(channels.size());
     std::vector<u32> reached{innerCount};
+    reached.reserve(channels.size());
     isReached[innerCount] = true;
     for (std::size_t head = 0; head < reached.size(); ++head) {
       tChannel& here = channels[reached[head]];
-      listHops(here);
-      for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
-        if (!isReached[hopTo[hop]]) reached.push_back(hopTo[hop]);
-        isReached[hopTo[hop]] = true;
+      if (!listHops(here)) return;
+      for (const u32 to : here.hops) {
+        if (!isReached[to]) reached.push_back(to);
+        isReached[to] = true;
       }
     }
 
     distances.assign(channels.size(), kNone);
     std::vector<u32> queue;
+    queue.reserve(reached.size());
     for (const u32 channel : reached) {
       tChannel& here = channels[channel];
       if (channel != innerCount && seesTarget(here, false) && isKnownUsable(here.toTarget, here, target)) {
@@ -443,11 +524,11 @@ class tShortestRouteSearch {
     }
     for (std::size_t head = 0; head < queue.size(); ++head) {
       const tChannel& here = channels[queue[head]];
-      for (u32 hop = here.firstHop; hop < here.endHop; ++hop) {
-        tChannel& before = channels[hopTo[hop]];
-        if (distances[hopTo[hop]] != kNone || (seesTarget(before, false) && !isInputOf(before, target.index))) continue;
-        distances[hopTo[hop]] = distances[queue[head]] + 1;
-        queue.push_back(hopTo[hop]);
+      for (const u32 to : here.hops) {
+        tChannel& before = channels[to];
+        if (distances[to] != kNone || (seesTarget(before, false) && !isInputOf(before, target.index))) continue;
+        distances[to] = distances[queue[head]] + 1;
+        queue.push_back(to);
       }
     }
   }
@@ -460,8 +541,7 @@ class tShortestRouteSearch {
     if (channel != innerCount) isOnRoute[channel] = true;
     if (reservedMUX != kNone) ++reservations[reservedMUX];
 
-    const bool seesTargetNow = isHop(matrix.getRow(here.index)[target.index]) &&
-                               !(reservations[channel] != 0 && isInputOf(here, target.index));
+    const bool seesTargetNow = hasHopToTarget(here) && !(reservations[channel] != 0 && isInputOf(here, target.index));
     if (seesTargetNow || bound == 1) {
       const bool reaches = seesTargetNow && isKnownUsable(here.toTarget, here, target);
       if (reaches) {
@@ -472,8 +552,10 @@ class tShortestRouteSearch {
       close(frame);
       return reaches;
     }
-    listHops(here);
-    frame.hop = here.firstHop;
+    if (!listHops(here) || !makeRoom(frames)) {
+      close(frame);
+      return 0;
+    }
     frames.push_back(frame);
     return kPending;
   }
@@ -486,14 +568,14 @@ class tShortestRouteSearch {
   // The next channel that the walk may pass from the frame's, in the order and with the tests of the rules.
   u32 nextCandidate(tFrame& frame) {
     tChannel& here = channels[frame.channel];
-    for (; frame.hop < here.endHop; ++frame.hop) {
+    for (; frame.hop < here.hops.size(); ++frame.hop) {
       if (!spend(1) || status.isFatal()) return kNone;
-      const u32 next = hopTo[frame.hop];
+      const u32 next = here.hops[frame.hop];
       if (distances[next] == kNone || distances[next] > frame.nextBound) continue;
       tChannel& there = channels[next];
       if (reservations[frame.channel] != 0 && isInputOf(here, there.index)) continue;
       if (reservations[next] != 0 && isInputOf(there, here.index)) continue;
-      if (isOnRoute[next] || !isUsableHop(frame.hop, here, there)) continue;
+      if (isOnRoute[next] || !isUsableHop(here, frame.hop, there)) continue;
       ++frame.hop;
       return next;
     }
@@ -510,10 +592,15 @@ class tShortestRouteSearch {
   std::vector<u32> innerOf;   // by place in the matrix: the channel that the route may pass there, or kNone
   std::vector<u64> passable;  // for each whole eight places of a row, kHopFlag in the byte of each such channel
   std::vector<u32> rowHops;   // room for the hops of one row
+  // The listed rows' hops. A row goes into the last block if it fits, else into a new block of kBlockBytes or of its
+  // own size if larger, so that little more is held than the rows need, in few allocations.
+  static constexpr std::size_t kBlockBytes = 32768;
+  std::vector<std::unique_ptr<std::byte[]>> hopBlocks;
+  std::byte* blockFree = nullptr;
+  std::size_t blockRoom = 0;  // in bytes
   tChannel target{};
-  std::vector<u32> hopTo;  // channels, by hop
-  std::vector<tUse> hopUse;
   std::vector<std::vector<bool>> canReturnTo;  // by state, for each watched channel
+  std::vector<u32> watchQueue;
 
   std::vector<std::vector<u32>> sets{{}};  // of watched channels, each in ascending order
   std::map<std::vector<u32>, u32> setIds{{{}, 0}};
@@ -530,10 +617,13 @@ class tShortestRouteSearch {
   std::vector<u32> lastRoute;     // found by the walk, without the target
 
   u64 cellsRead = 0;
-  u64 testsPerCell = kRunTestsPerCell;
+  u64 hopsListed = 0;
+  u64 testsPerSweptCell = kRunTestsPerSweptCell;
   u64 testsMade = 0;
-  u64 setBytes = 0;
-  u64 watchBytes = 0;
+  u64 hopBytes = 0;    // of hopBlocks
+  u64 inputBytes = 0;  // of the MUXes' inputs
+  u64 setBytes = 0;    // of the sets' elements, in sets and setIds, and the nodes of setIds
+  u64 watchBytes = 0;  // of the marks in canReturnTo
   bool isOverBudget = false;
 };
 

@@ -1,3 +1,6 @@
+#include <chrono>
+
+#include "common/tWideStringTokenizer.h"
 #include "relvo/connectionState/tSmallSwitch.h"
 
 namespace nRELVO100 {
@@ -48,6 +51,35 @@ TEST(Matrix, ReachesAChannelByAnyEqualSpellingAndNothingByAnUnknownName) {
 
   EXPECT_OK(model.request("é-STRASSE"));
   EXPECT_EQ(connectionsOf(model), "path:É-straße straße-É=3");
+}
+
+// A lookup hashes the name as it compares, so a spelling in other capitals outside ASCII costs what the table's own
+// does. Were it a scan of the names, the 4,000 lookups in capitals would compare some eight million pairs, which takes
+// seconds where the lookups by the table's spelling take a millisecond or so.
+TEST(Matrix, FindsAChannelInAnySpellingAsFastAsInItsOwn) {
+  tStatus2 status;
+  std::u16string names, capitals;
+  for (int i = 0; i < 4000; ++i) {
+    const std::u16string number = wide(std::to_string(i)).str();
+    names += u"\u00e9r\u00df" + number + u',';
+    capitals += u"\u00c9RSS" + number + u',';
+  }
+  tSwitchChannels channels;
+  channels.addChannels(names, status);
+  tConnectionStateMatrix matrix(status);
+  matrix.initializeMatrix(channels, status);
+  ASSERT_OK(status);
+
+  const tNames table = splitItems(names), spelled = splitItems(capitals);
+  const auto millisecondsToFind = [&](const tNames& asked) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < asked.size(); ++i)
+      EXPECT_EQ(matrix.findChannel(asked[i]), matrix.findChannel(table[i]));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double inTheTablesSpelling = millisecondsToFind(table);
+  EXPECT_LT(millisecondsToFind(spelled), 10 * inTheTablesSpelling + 50);
+  EXPECT_FALSE(matrix.findChannel(u"\u00c9RSS4000"));
 }
 
 // The places noted when the matrix was made no longer match once channels join the table, and never mislead.

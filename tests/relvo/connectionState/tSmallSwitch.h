@@ -132,6 +132,7 @@ class tTestReservation : public iAnalogBusReservation {
 
 // Blanks part the items of the topology:
 //   a-r1        a hop, made by the relay "ar1"; a name that starts with r is reserved for routing
+//   r2          a channel without hops
 //   a-r1:3,4    the same with analog-bus lines; the relay is then a sharing relay of the first channel
 //   m<a,b       a MUX
 //   *a          a source
@@ -143,6 +144,7 @@ class tSmallSwitch : public tSwitchState {
     std::string names;
     for (const std::string& item : items) {
       if (item.find('-') != item.npos) names += item.substr(0, item.find(':')) + ',';
+      if (!item.empty() && item.find_first_of("-<*&") == item.npos) names += item + ',';
     }
     std::replace(names.begin(), names.end(), '-', ',');
     channels().addChannels(wide(names), status);
@@ -182,6 +184,7 @@ class tSmallSwitch : public tSwitchState {
       return getMUXListRef(status).addMUXList(wide(mux[0]), wide(mux[1]), status);
     }
 
+    if (item.find('-') == item.npos) return;
     const auto parts = split(item, ':');
     const auto ends = split(parts[0], '-');
     const tName a = wide(ends[0]);

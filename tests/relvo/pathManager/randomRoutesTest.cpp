@@ -265,9 +265,10 @@ TEST(FormulaSwitches, RouteExactlyWhenTheirFormulaCanBeSatisfied) {
 }
 
 // Formulas of four to six variables in up to 17 clauses of two or three literals. On some of their switches the runs of
-// the search give up, and its plain walk finishes.
+// the search give up, and its plain walk finishes; on the odd one the walk too would take more than its share of 200
+// sweeps, and the search gives up, but never answers wrongly.
 TEST(FormulaSwitches, LargerRouteExactlyWhenTheirFormulaCanBeSatisfied) {
-  int satisfiable = 0;
+  int satisfiable = 0, gaveUp = 0;
   for (u32 seed = 0; seed < 32; ++seed) {
     tDice dice(seed);
     const int variables = 4 + int(dice.below(3));
@@ -279,8 +280,19 @@ TEST(FormulaSwitches, LargerRouteExactlyWhenTheirFormulaCanBeSatisfied) {
     tSmallSwitch model(formulaTopology(variables, clauses));
     model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
     satisfiable += canBeSatisfied(variables, clauses);
-    ASSERT_NO_FATAL_FAILURE(findPathAsTheFormula(model, variables, clauses));
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    if (status.getCode() == kStatusRouteSearchGaveUp) {
+      ++gaveUp;
+      EXPECT_EQ(capability, kPathResourceInUse);
+      continue;
+    }
+    ASSERT_OK(status);
+    ASSERT_EQ(capability, canBeSatisfied(variables, clauses) ? kPathAvailable : kPathResourceInUse);
   }
+  EXPECT_LE(gaveUp, 2);
   EXPECT_GT(satisfiable, 15);
   EXPECT_GT(32 - satisfiable, 5);
 }

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "relvo/pathManager/routeFamilies.h"
 #include "support/allocations.h"
 
@@ -103,7 +105,7 @@ TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
 // The runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finishes: with a
 // free route at the far end it takes a branch of each stage, one hop shorter than the bypass, and without one it tries
 // every chain within its bound. So the answer is exact, never a give-up, up to the ladders on which the walk alone
-// would take more than a few milliseconds.
+// would take more than its share of the 200 sweeps of the matrix that a call may take.
 TEST(FindPath, AndAConnectRouteBypassedLaddersExactly) {
   struct tLadder {
     int branches;
@@ -111,10 +113,10 @@ TEST(FindPath, AndAConnectRouteBypassedLaddersExactly) {
     bool hasFreeRoute;
   };
   std::vector<tLadder> ladders;
-  for (int stages = 3; stages <= 10; ++stages) ladders.push_back({2, stages, true});
-  for (int stages = 3; stages <= 8; ++stages) ladders.push_back({3, stages, true});
-  for (int stages = 3; stages <= 8; ++stages) ladders.push_back({2, stages, false});
-  for (int stages = 3; stages <= 6; ++stages) ladders.push_back({3, stages, false});
+  for (int stages = 3; stages <= 7; ++stages) ladders.push_back({2, stages, true});
+  for (int stages = 3; stages <= 6; ++stages) ladders.push_back({3, stages, true});
+  for (int stages = 3; stages <= 6; ++stages) ladders.push_back({2, stages, false});
+  for (int stages = 3; stages <= 5; ++stages) ladders.push_back({3, stages, false});
 
   for (const auto& [branches, stages, hasFreeRoute] : ladders) {
     SCOPED_TRACE(std::to_string(stages) + " stages of " + std::to_string(branches) + " branches");
@@ -139,6 +141,108 @@ TEST(FindPath, AndAConnectRouteBypassedLaddersExactly) {
     EXPECT_OK(model.request("a-b"));
     EXPECT_EQ(model.actions[0].routeTerminals, route);
   }
+}
+
+// The same text in capitals, for the accented letters of these tests as well.
+std::string capitals(std::string text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = char(text[i] - 'a' + 'A');
+    if (text[i] == '\xC3' && i + 1 < text.size() && u8(text[i + 1]) >= 0xA0) text[++i] -= 0x20;
+  }
+  return text;
+}
+
+// MUX lists, queries and a channel table given again after the matrix was made may spell a name in other capitals,
+// outside ASCII too: the answers are those of the table's own spelling. Inner channels come as the table spells them.
+TEST(FindPath, GivesTheSameAnswersInEverySpellingAndAfterTheTableIsGivenAgain) {
+  struct tSpelledCase {
+    std::string topology;
+    const char* query;
+    tPathCapability capability;
+    const char* route;
+  };
+  const tSpelledCase cases[] = {
+      {"r\u00e91-\u00e0 r\u00e91-b r\u00e91<\u00c0,B", "\u00c0-b", kPathUnsupported, ""},
+      {"r\u00e91-\u00e0 r\u00e91-b r\u00e91<\u00c0,B r\u00e91-r\u00e92 \u00e0-r\u00e93 r\u00e93-r\u00e94 "
+       "r\u00e94-r\u00e92",
+       "\u00c0-b", kPathAvailable, "\u00e0-r\u00e93-r\u00e94-r\u00e92-r\u00e91-b"},
+      {"m\u00e9-\u00e0 m\u00e9-r1 r1-b m\u00e9<\u00c0,R1", "M\u00c9-b", kPathAvailable, "m\u00e9-r1-b"},
+      {muxChainTopology(3, "\u00e9", "\u00c9"), "a-b", kPathAvailable, "a-r\u00e90-r\u00e91-r\u00e92-b"},
+      {muxChainTopology(3, "\u00e9", "\u00c9") + " r\u00e90-b:7", "b-A", kPathAvailable,
+       "b-r\u00e92-r\u00e91-r\u00e90-a"},
+  };
+  for (const tSpelledCase& test : cases) {
+    SCOPED_TRACE(test.topology);
+    tSmallSwitch model(test.topology);
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    const auto expectAnswer = [&](const std::string& query) {
+      SCOPED_TRACE(query);
+      tStatus2 status;
+      tTerminalActions actions = terminalActions(query);
+      tPathCapability capability{};
+      tPathManager::findPath(actions, capability, model, model.reservation, status);
+      EXPECT_OK(status);
+      EXPECT_EQ(capability, test.capability);
+      tNames route;
+      for (const std::string& name : split(test.route, '-')) route.push_back(wide(name));
+      EXPECT_EQ(actions[0].routeTerminals, route);
+    };
+    expectAnswer(test.query);
+    expectAnswer(capitals(test.query));
+
+    tStatus2 status;
+    std::string table;
+    for (const tName& name : model.matrix().getChannelNames()) append(table, capitals(narrow(name)), ',');
+    model.channels().addChannels(wide(table), status);
+    for (const tName& name : model.matrix().getChannelNames()) {
+      if (name[0] == 'r' || name[0] == 'R') model.data(name).usage = kChannelReservedForRouting;
+    }
+    ASSERT_OK(status);
+    expectAnswer(test.query);
+  }
+}
+
+// A formula switch of 12 variables in 36 clauses beside 1,200 routing channels that connect to nothing: its rows are
+// mostly empty cells, which a sweep passes at about a nanosecond each, and a hop test costs some sixteen of them. The
+// search is held to 200 sweeps of the matrix there, as everywhere, whether it finds the route or gives up; some room is
+// left for a busy machine. Counting its tests alone, it took some 450.
+TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
+  tSmallSwitch model(formulaTopology(12, seededClauses(12, 36, 1)) + ' ' + idleChannels(1200));
+  model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+  const tConnectionStateMatrix& matrix = model.matrix();
+  const auto fastest = [](int turns, auto work) {
+    double best = 1e300;
+    for (int turn = 0; turn < turns; ++turn) {
+      const auto start = std::chrono::steady_clock::now();
+      work();
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  const double sweep = fastest(5, [&] {
+    std::vector<u8> reached(matrix.getChannelNames().size());
+    std::vector<u32> queue{*matrix.findChannel(u"a")};
+    reached[queue[0]] = true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      const std::span<const u8> cells = matrix.getRow(queue[head]);
+      for (u32 next = 0; next < cells.size(); ++next) {
+        if (cells[next] & tConnectionStateMatrix::kNoDirectConnection || reached[next]) continue;
+        reached[next] = true;
+        queue.push_back(next);
+      }
+    }
+    EXPECT_TRUE(reached[*matrix.findChannel(u"b")]);
+  });
+  const double search = fastest(2, [&] {
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    if (status.getCode() != kStatusRouteSearchGaveUp) {
+      EXPECT_OK(status);
+    }
+  });
+  EXPECT_LT(search, 250 * sweep);
 }
 
 // Routes elsewhere that hold MUX commons change neither what the search may do nor what it comes to.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,53 @@ inline std::string formulaTopology(int variables, const std::vector<std::vector<
     for (std::size_t k = 0; k < lane.entries.size(); ++k) {
       valve(before, lane.entries[k]);
       before = valve(lane.exits[k], k + 1 < lane.entries.size() ? "" : lane.to);
+    }
+  }
+  return text;
+}
+
+// Clauses of three literals over the variables, the same for the same seed with any standard library.
+inline std::vector<std::vector<int>> seededClauses(int variables, int count, u32 seed) {
+  std::mt19937 engine(seed);
+  std::vector<std::vector<int>> clauses(count);
+  for (std::vector<int>& clause : clauses) {
+    for (int literal = 0; literal < 3; ++literal) {
+      const int variable = 1 + int(engine() % u32(variables));
+      clause.push_back(engine() % 2 ? variable : -variable);
+    }
+  }
+  return clauses;
+}
+
+// Routing channels riI that connect to nothing, to be added to a topology: its rows grow, and its hops do not.
+inline std::string idleChannels(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) append(text, "ri" + std::to_string(i));
+  return text;
+}
+
+// A chain a-rX0-rX1-...-b of routing channels, where X stands for the spelling given, each a MUX common whose input is
+// the channel before it, as the MUX list spells it. So a route enters each common from its input and leaves for the
+// next, and a search looks up each common's input by name.
+inline std::string muxChainTopology(int commons, const std::string& spelling, const std::string& listSpelling) {
+  std::string text = "a-r" + spelling + "0";
+  for (int i = 0; i < commons; ++i) {
+    const std::string name = 'r' + spelling + std::to_string(i);
+    const std::string next = i + 1 < commons ? 'r' + spelling + std::to_string(i + 1) : "b";
+    const std::string before = i == 0 ? "a" : 'R' + listSpelling + std::to_string(i - 1);
+    append(text, name + '-' + next + ' ' + name + '<' + before);
+  }
+  return text;
+}
+
+// Routing channels r0 to rN-1 with a hop between each two of them at the given chance in percent, from a seed, and a
+// hop from a to r0 and one from rN-1 to b that is held: the search reads every row, and finds no free route.
+inline std::string denseTopology(int channels, int percent, u32 seed) {
+  std::mt19937 engine(seed);
+  std::string text = "a-r0 r" + std::to_string(channels - 1) + "-b:7";
+  for (int i = 0; i < channels; ++i) {
+    for (int j = 0; j < i; ++j) {
+      if (int(engine() % 100) < percent) text += " r" + std::to_string(i) + "-r" + std::to_string(j);
     }
   }
   return text;

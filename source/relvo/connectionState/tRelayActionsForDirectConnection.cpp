@@ -1,7 +1,10 @@
 #include "relvo/connectionState/tRelayActionsForDirectConnection.h"
 
+#include <algorithm>
+
 #include "common/tWideStringTokenizer.h"
 #include "relvo/connectionState/nameMapStreams.h"
+#include "relvo/connectionState/tSwitchChannelData.h"
 
 namespace nRELVO100 {
 namespace {
@@ -9,9 +12,14 @@ namespace {
 using tEntry = tDirectConnectionEntry;
 using tEntries = tNameMap<tEntry>;
 
-constexpr tFailure failureAt(u32 line) {
-  return {kStatusCannotHandle, {R"(.\source\relvo\connectionState\tRelayActionsForDirectConnection)"}, line};
-}
+constexpr tReportingUnit kUnit{R"(.\source\relvo\connectionState\tRelayActionsForDirectConnection)"};
+
+constexpr tFailure failureAt(u32 line) { return {kStatusCannotHandle, kUnit, line}; }
+
+constexpr tFailure kKeyTaken{kStatusPairKeyTaken, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyOfTwoPairs{kStatusPairKeyTaken, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyOfNoPair{kStatusCannotHandle, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyTwice{kStatusCannotHandle, kUnit, __LINE__};
 
 struct tList {
   tName tEntry::*text;
@@ -27,13 +35,28 @@ constexpr tList kListsInStreamOrder[] = {kRelayList, kLazyOpenList, kLazyCloseLi
 
 const tRelayActions kNoActions;
 
-// As getPairKey makes it, in one allocation: a route search looks up every hop that it tries.
-tName keyOf(const tName& a, const tName& b) {
-  const bool isInOrder = a < b;
-  std::u16string key;
-  key.reserve(a.size() + b.size());
-  key.append(isInOrder ? a : b).append(isInOrder ? b : a);
-  return key;
+// The two names of a pair, the smaller first, as its entry holds them.
+struct tOrderedPair {
+  const tName& first;
+  const tName& second;
+
+  // As getPairKey makes it, in one allocation: a route search looks up every hop that it tries.
+  tName key() const {
+    std::u16string key;
+    key.reserve(first.size() + second.size());
+    key.append(first).append(second);
+    return key;
+  }
+
+  // Whether the entry found under the key is this pair's. The two keys fold alike, so the second names do when the
+  // first names do.
+  bool holds(const tEntry& entry) const { return entry.first == first; }
+};
+
+tOrderedPair orderedPair(const tName& a, const tName& b) { return a < b ? tOrderedPair{a, b} : tOrderedPair{b, a}; }
+
+tDescription describePairs(const tNames& pair, const tNames& other) {
+  return tDescription().add(kUsageChannels, pair).add(kUsageChannels, other);
 }
 
 void setList(tEntries& entries, const tList& list, const tName& a, const tName& b, const tName& text,
@@ -41,17 +64,35 @@ void setList(tEntries& entries, const tList& list, const tName& a, const tName& 
   guarded(status, [&] {
     if (a.empty() || b.empty() || text.empty()) return list.emptyArgument.record(status);
 
-    const tName key = keyOf(a, b);
+    const tOrderedPair pair = orderedPair(a, b);
+    const tName key = pair.key();
     if (tEntry* const entry = entries.find(key)) {
+      if (!pair.holds(*entry)) return kKeyTaken.record(describePairs({a, b}, {entry->first, entry->second}), status);
       entry->*list.text = text;
       entry->connectActions.clear();
       entry->disconnectActions.clear();
     } else {
       tEntry added;
+      added.first = pair.first;
+      added.second = pair.second;
       added.*list.text = text;
       entries.insertIfAbsent(key, std::move(added));
     }
   });
+}
+
+// The pairs of the channels, the smaller name first, whose key this is; two at most. The key spells a name in at most
+// kLongestFolding units for each unit of the channel's own spelling, so a longer part of it names no channel.
+std::vector<tNames> pairsOf(const tName& key, const tSwitchChannelDataMap& channels, std::size_t longestChannel) {
+  const std::size_t longest = nQVTQXS100::tLocaleConsideringWideStringCaseForcer::kLongestFolding * longestChannel;
+  std::vector<tNames> pairs;
+  for (std::size_t size = key.size() > longest ? key.size() - longest : 1;
+       size < key.size() && size <= longest && pairs.size() < 2; ++size) {
+    tName first = key.substr(0, size);
+    tName second = key.substr(size);
+    if (!(second < first) && channels.find(first) && channels.find(second)) pairs.push_back({first, second});
+  }
+  return pairs;
 }
 
 void appendActions(tAction::tType type, const tName& list, tRelayActions& actions) {
@@ -95,8 +136,9 @@ const tRelayActions& getActions(const tEntries& entries, const tDirection& direc
   const tRelayActions* actions = &kNoActions;
   guarded(status, [&] {
     if (a.empty() || b.empty()) return direction.emptyName.record(status);
-    const tEntry* const entry = entries.find(keyOf(a, b));
-    if (!entry) return direction.unknownPair.record(status);
+    const tOrderedPair pair = orderedPair(a, b);
+    const tEntry* const entry = entries.find(pair.key());
+    if (!entry || !pair.holds(*entry)) return direction.unknownPair.record(status);
     actions = &direction.actionsOf(*entry);
   });
   return *actions;
@@ -147,11 +189,30 @@ void tRelayActionsForDirectConnection::serialize(nQVBROD100::iControlParameterBl
   });
 }
 
-void tRelayActionsForDirectConnection::deserialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status) {
-  readEntries(block, block.readU32(status), entries, status, [&](tEntry& entry) {
-    for (const tList& list : kListsInStreamOrder) readItem(block, entry.*list.text, status);
-    entry.connectActions.read(block, status);
-    entry.disconnectActions.read(block, status);
+void tRelayActionsForDirectConnection::deserialize(nQVBROD100::iControlParameterBlock& block,
+                                                   const tSwitchChannelDataMap& channels, tStatus2& status) {
+  guarded(status, [&] {
+    const u64 count = block.readU32(status);
+    entries.clear();
+    std::size_t longestChannel = 0;
+    for (const auto& [name, data] : channels) longestChannel = std::max(longestChannel, name.size());
+
+    for (u64 i = 0; i < count && status.isNotFatal(); ++i) {
+      const tName key = block.readWideString(status);
+      tEntry entry;
+      for (const tList& list : kListsInStreamOrder) readItem(block, entry.*list.text, status);
+      entry.connectActions.read(block, status);
+      entry.disconnectActions.read(block, status);
+      if (status.isFatal()) return;
+
+      const std::vector<tNames> pairs = pairsOf(key, channels, longestChannel);
+      if (pairs.empty()) return kStreamedKeyOfNoPair.record(tDescription().set(kUsageOffendingText, key), status);
+      if (pairs.size() > 1) return kStreamedKeyOfTwoPairs.record(describePairs(pairs[0], pairs[1]), status);
+      entry.first = pairs[0][0];
+      entry.second = pairs[0][1];
+      // New keys go to the front of their chain, as the other name maps read them.
+      if (!entries.insertIfAbsent(key, std::move(entry))) return kStreamedKeyTwice.record(status);
+    }
   });
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 using tEntry = tDirectConnectionEntry;
 using tEntries = tNameMap<tEntry>;
+using tKeyed = tEntries::tEntry;  // an entry with its key
 
 constexpr tReportingUnit kUnit{R"(.\source\relvo\connectionState\tRelayActionsForDirectConnection)"};
 
@@ -35,7 +36,7 @@ constexpr tList kListsInStreamOrder[] = {kRelayList, kLazyOpenList, kLazyCloseLi
 
 const tRelayActions kNoActions;
 
-// The two names of a pair, the smaller first, as its entry holds them.
+// The two names of a pair, the smaller first, as its key joins them.
 struct tOrderedPair {
   const tName& first;
   const tName& second;
@@ -48,12 +49,19 @@ struct tOrderedPair {
     return key;
   }
 
-  // Whether the entry found under the key is this pair's. The two keys fold alike, so the second names do when the
-  // first names do.
-  bool holds(const tEntry& entry) const { return entry.first == first; }
+  // Whether the entry found under the pair's key is the pair's own. The two keys fold alike, so their second names do
+  // when their first names do.
+  bool holds(const tKeyed& found) const {
+    const std::u16string_view spelled = std::u16string_view(found.first).substr(0, found.second.firstSize);
+    return spelled == std::u16string_view(first) || nQVTQXS100::compareNoCase(spelled, first) == 0;
+  }
 };
 
 tOrderedPair orderedPair(const tName& a, const tName& b) { return a < b ? tOrderedPair{a, b} : tOrderedPair{b, a}; }
+
+tNames pairOf(const tKeyed& found) {
+  return {found.first.substr(0, found.second.firstSize), found.first.substr(found.second.firstSize)};
+}
 
 tDescription describePairs(const tNames& pair, const tNames& other) {
   return tDescription().add(kUsageChannels, pair).add(kUsageChannels, other);
@@ -66,16 +74,16 @@ void setList(tEntries& entries, const tList& list, const tName& a, const tName& 
 
     const tOrderedPair pair = orderedPair(a, b);
     const tName key = pair.key();
-    if (tEntry* const entry = entries.find(key)) {
-      if (!pair.holds(*entry)) return kKeyTaken.record(describePairs({a, b}, {entry->first, entry->second}), status);
-      entry->*list.text = text;
-      entry->connectActions.clear();
-      entry->disconnectActions.clear();
+    if (tKeyed* const found = entries.findEntry(key)) {
+      if (!pair.holds(*found)) return kKeyTaken.record(describePairs({a, b}, pairOf(*found)), status);
+      tEntry& entry = found->second;
+      entry.*list.text = text;
+      entry.connectActions.clear();
+      entry.disconnectActions.clear();
     } else {
       tEntry added;
-      added.first = pair.first;
-      added.second = pair.second;
       added.*list.text = text;
+      added.firstSize = pair.first.size();
       entries.insertIfAbsent(key, std::move(added));
     }
   });
@@ -137,9 +145,9 @@ const tRelayActions& getActions(const tEntries& entries, const tDirection& direc
   guarded(status, [&] {
     if (a.empty() || b.empty()) return direction.emptyName.record(status);
     const tOrderedPair pair = orderedPair(a, b);
-    const tEntry* const entry = entries.find(pair.key());
-    if (!entry || !pair.holds(*entry)) return direction.unknownPair.record(status);
-    actions = &direction.actionsOf(*entry);
+    const tKeyed* const found = entries.findEntry(pair.key());
+    if (!found || !pair.holds(*found)) return direction.unknownPair.record(status);
+    actions = &direction.actionsOf(found->second);
   });
   return *actions;
 }
@@ -208,9 +216,8 @@ void tRelayActionsForDirectConnection::deserialize(nQVBROD100::iControlParameter
       const std::vector<tNames> pairs = pairsOf(key, channels, longestChannel);
       if (pairs.empty()) return kStreamedKeyOfNoPair.record(tDescription().set(kUsageOffendingText, key), status);
       if (pairs.size() > 1) return kStreamedKeyOfTwoPairs.record(describePairs(pairs[0], pairs[1]), status);
-      entry.first = pairs[0][0];
-      entry.second = pairs[0][1];
-      // New keys go to the front of their chain, as the other name maps read them.
+      entry.firstSize = pairs[0][0].size();
+      // As readEntries inserts, so that each bucket comes back in the order that it always has.
       if (!entries.insertIfAbsent(key, std::move(entry))) return kStreamedKeyTwice.record(status);
     }
   });

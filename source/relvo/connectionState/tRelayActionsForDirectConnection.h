@@ -10,10 +10,6 @@ class tSwitchChannelDataMap;
 
 // The relays of one hop. Each list is relay names with commas between them.
 struct tDirectConnectionEntry {
-  // The pair that the entry belongs to, the smaller name first, spelled as in the key.
-  tName first;
-  tName second;
-
   tName relayList;           // closed to connect, opened to disconnect
   tName lazyOpenList;        // opened to connect, and left so
   tName lazyCloseList;       // closed to connect, and left so
@@ -22,6 +18,9 @@ struct tDirectConnectionEntry {
   // Empty until they are first asked for.
   mutable tRelayActions connectActions;
   mutable tRelayActions disconnectActions;
+
+  // The units of the key that spell the smaller name of the pair that the entry belongs to; the rest spell the other.
+  std::size_t firstSize = 0;
 };
 
 // For every pair of channels that one hop joins, the relays that move. The order of the two channels does not matter.

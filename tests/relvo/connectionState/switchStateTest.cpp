@@ -139,14 +139,28 @@ TEST_F(SwitchState, ReadsAStoredStreamAsItWasWritten) {
   EXPECT_OK(status);
 }
 
-// The channels are ab, c, a, x and bc. An entry is a key, four lists and two empty caches.
+// The channels are ab, c, a, x, bc and "\u00DF", which folds to "ss". An entry is a key, four lists and two empty
+// caches.
 TEST_F(SwitchState, GivesAStreamedRelayListOnlyToThePairOfChannelsThatItsKeySplitsInto) {
-  tSmallSwitch model("ab-c a-x bc-x");
+  tSmallSwitch model("ab-c a-x bc-x x-\u00DF");
+  const tSwitchChannelDataMap& channels = model.channels().getMapRef(status);
+  const auto read = [&](tRelayActionsForDirectConnection& lists, const char* entries) {
+    tBlock block = blockOf(stream(entries));
+    tStatus2 outcome;
+    lists.deserialize(block, channels, outcome);
+    return outcome;
+  };
+
+  tRelayActionsForDirectConnection lists(status);
+  ASSERT_OK(read(lists, "2 'AX 'k1 ' ' ' 0 0 'SSX 'k2 ' ' ' 0 0"));
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"x", u"a", status)), "+k1");
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"x", u"\u00DF", status)), "+k2");
+  EXPECT_OK(status);
+
   const struct {
     const char* entries;
     testing::Matcher<tStatus2> outcome;
-  } kCases[] = {
-      {"2 'AX 'k1 ' ' ' 0 0 'bcx 'k2 ' ' ' 0 0", IsOk()},
+  } kRefused[] = {
       {"1 'abc 'k1 ' ' ' 0 0",
        testing::AllOf(HasCode(kStatusPairKeyTaken), IsDescribedAs(R"(channels: ["a", "bc"], channels: ["ab", "c"])"))},
       {"1 'ABC 'k1 ' ' ' 0 0",
@@ -156,17 +170,11 @@ TEST_F(SwitchState, GivesAStreamedRelayListOnlyToThePairOfChannelsThatItsKeySpli
       {"1 'ay 'k1 ' ' ' 0 0", testing::AllOf(HasCode(-223100), IsDescribedAs(R"(text: "ay")"))},
       {"2 'ax 'k1 ' ' ' 0 0 'AX 'k2 ' ' ' 0 0", HasCode(-223100)},
   };
-  for (const auto& [entries, outcome] : kCases) {
-    tRelayActionsForDirectConnection lists(status);
-    tBlock block = blockOf(stream(entries));
-    tStatus2 read;
-    lists.deserialize(block, model.channels().getMapRef(status), read);
-    EXPECT_THAT(read, outcome) << entries;
-    if (read.isNotFatal()) {
-      EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"x", u"a", status)), "+k1");
-    }
+  for (const auto& [entries, outcome] : kRefused) {
+    tRelayActionsForDirectConnection refused(status);
+    EXPECT_THAT(read(refused, entries), outcome) << entries;
     tStatus2 lookup;
-    lists.getRelayActionsForConnect(u"a", u"bc", lookup);
+    refused.getRelayActionsForConnect(u"a", u"bc", lookup);
     EXPECT_THAT(lookup, HasCode(-223100)) << entries;
   }
 

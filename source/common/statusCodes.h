@@ -99,6 +99,7 @@ enum tLibraryStatusCode {
   kStatusEmptyScanList = -223136,            // The scan list has no relay actions.
   kStatusBreakModeCannotScan = -223138,      // The module cannot scan the list in this break mode.
   kStatusMalformedTopologyFile = -223139,    // A topology file lacks an entry or has one of the wrong form.
+  kStatusPairKeyTaken = -223140,             // Two pairs of channels whose names join to one text would share relays.
   kStatusMoreActionsThanRows = -223146,      // A scan list has more relay actions than its action table announces.
   kStatusMoreWordsThanRows = -223147,        // A scan list has more command words than its action table announces.
   kStatusMissingValue = -223158,             // A required argument is null.

@@ -88,13 +88,19 @@ class tNameMap {
   const_iterator begin() const { return {chains.data(), chains.data() + chains.size()}; }
   const_iterator end() const { return {}; }
 
-  // Null when the name is absent.
-  const tValue* find(const tName& name) const {
+  // Null when the name is absent. The entry holds the name as it was inserted.
+  const tEntry* findEntry(const tName& name) const {
     if (empty()) return nullptr;
     for (const tEntry& entry : chains[name.hash() % chains.size()]) {
-      if (entry.first == name) return &entry.second;
+      if (entry.first == name) return &entry;
     }
     return nullptr;
+  }
+  tEntry* findEntry(const tName& name) { return const_cast<tEntry*>(std::as_const(*this).findEntry(name)); }
+
+  const tValue* find(const tName& name) const {
+    const tEntry* const entry = findEntry(name);
+    return entry ? &entry->second : nullptr;
   }
   tValue* find(const tName& name) { return const_cast<tValue*>(std::as_const(*this).find(name)); }
 

@@ -1,17 +1,26 @@
 #include "relvo/connectionState/tRelayActionsForDirectConnection.h"
 
+#include <algorithm>
+
 #include "common/tWideStringTokenizer.h"
 #include "relvo/connectionState/nameMapStreams.h"
+#include "relvo/connectionState/tSwitchChannelData.h"
 
 namespace nRELVO100 {
 namespace {
 
 using tEntry = tDirectConnectionEntry;
 using tEntries = tNameMap<tEntry>;
+using tKeyed = tEntries::tEntry;  // an entry with its key
 
-constexpr tFailure failureAt(u32 line) {
-  return {kStatusCannotHandle, {R"(.\source\relvo\connectionState\tRelayActionsForDirectConnection)"}, line};
-}
+constexpr tReportingUnit kUnit{R"(.\source\relvo\connectionState\tRelayActionsForDirectConnection)"};
+
+constexpr tFailure failureAt(u32 line) { return {kStatusCannotHandle, kUnit, line}; }
+
+constexpr tFailure kKeyTaken{kStatusPairKeyTaken, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyOfTwoPairs{kStatusPairKeyTaken, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyOfNoPair{kStatusCannotHandle, kUnit, __LINE__};
+constexpr tFailure kStreamedKeyTwice{kStatusCannotHandle, kUnit, __LINE__};
 
 struct tList {
   tName tEntry::*text;
@@ -27,13 +36,35 @@ constexpr tList kListsInStreamOrder[] = {kRelayList, kLazyOpenList, kLazyCloseLi
 
 const tRelayActions kNoActions;
 
-// As getPairKey makes it, in one allocation: a route search looks up every hop that it tries.
-tName keyOf(const tName& a, const tName& b) {
-  const bool isInOrder = a < b;
-  std::u16string key;
-  key.reserve(a.size() + b.size());
-  key.append(isInOrder ? a : b).append(isInOrder ? b : a);
-  return key;
+// The two names of a pair, the smaller first, as its key joins them.
+struct tOrderedPair {
+  const tName& first;
+  const tName& second;
+
+  // As getPairKey makes it, in one allocation: a route search looks up every hop that it tries.
+  tName key() const {
+    std::u16string key;
+    key.reserve(first.size() + second.size());
+    key.append(first).append(second);
+    return key;
+  }
+
+  // Whether the entry found under the pair's key is the pair's own. The two keys fold alike, so their second names do
+  // when their first names do.
+  bool holds(const tKeyed& found) const {
+    const std::u16string_view spelled = std::u16string_view(found.first).substr(0, found.second.firstSize);
+    return spelled == std::u16string_view(first) || nQVTQXS100::compareNoCase(spelled, first) == 0;
+  }
+};
+
+tOrderedPair orderedPair(const tName& a, const tName& b) { return a < b ? tOrderedPair{a, b} : tOrderedPair{b, a}; }
+
+tNames pairOf(const tKeyed& found) {
+  return {found.first.substr(0, found.second.firstSize), found.first.substr(found.second.firstSize)};
+}
+
+tDescription describePairs(const tNames& pair, const tNames& other) {
+  return tDescription().add(kUsageChannels, pair).add(kUsageChannels, other);
 }
 
 void setList(tEntries& entries, const tList& list, const tName& a, const tName& b, const tName& text,
@@ -41,17 +72,35 @@ void setList(tEntries& entries, const tList& list, const tName& a, const tName& 
   guarded(status, [&] {
     if (a.empty() || b.empty() || text.empty()) return list.emptyArgument.record(status);
 
-    const tName key = keyOf(a, b);
-    if (tEntry* const entry = entries.find(key)) {
-      entry->*list.text = text;
-      entry->connectActions.clear();
-      entry->disconnectActions.clear();
+    const tOrderedPair pair = orderedPair(a, b);
+    const tName key = pair.key();
+    if (tKeyed* const found = entries.findEntry(key)) {
+      if (!pair.holds(*found)) return kKeyTaken.record(describePairs({a, b}, pairOf(*found)), status);
+      tEntry& entry = found->second;
+      entry.*list.text = text;
+      entry.connectActions.clear();
+      entry.disconnectActions.clear();
     } else {
       tEntry added;
       added.*list.text = text;
+      added.firstSize = pair.first.size();
       entries.insertIfAbsent(key, std::move(added));
     }
   });
+}
+
+// The pairs of the channels, the smaller name first, whose key this is; two at most. The key spells a name in at most
+// kLongestFolding units for each unit of the channel's own spelling, so a longer part of it names no channel.
+std::vector<tNames> pairsOf(const tName& key, const tSwitchChannelDataMap& channels, std::size_t longestChannel) {
+  const std::size_t longest = nQVTQXS100::tLocaleConsideringWideStringCaseForcer::kLongestFolding * longestChannel;
+  std::vector<tNames> pairs;
+  for (std::size_t size = key.size() > longest ? key.size() - longest : 1;
+       size < key.size() && size <= longest && pairs.size() < 2; ++size) {
+    tName first = key.substr(0, size);
+    tName second = key.substr(size);
+    if (!(second < first) && channels.find(first) && channels.find(second)) pairs.push_back({first, second});
+  }
+  return pairs;
 }
 
 void appendActions(tAction::tType type, const tName& list, tRelayActions& actions) {
@@ -95,9 +144,10 @@ const tRelayActions& getActions(const tEntries& entries, const tDirection& direc
   const tRelayActions* actions = &kNoActions;
   guarded(status, [&] {
     if (a.empty() || b.empty()) return direction.emptyName.record(status);
-    const tEntry* const entry = entries.find(keyOf(a, b));
-    if (!entry) return direction.unknownPair.record(status);
-    actions = &direction.actionsOf(*entry);
+    const tOrderedPair pair = orderedPair(a, b);
+    const tKeyed* const found = entries.findEntry(pair.key());
+    if (!found || !pair.holds(*found)) return direction.unknownPair.record(status);
+    actions = &direction.actionsOf(found->second);
   });
   return *actions;
 }
@@ -147,11 +197,29 @@ void tRelayActionsForDirectConnection::serialize(nQVBROD100::iControlParameterBl
   });
 }
 
-void tRelayActionsForDirectConnection::deserialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status) {
-  readEntries(block, block.readU32(status), entries, status, [&](tEntry& entry) {
-    for (const tList& list : kListsInStreamOrder) readItem(block, entry.*list.text, status);
-    entry.connectActions.read(block, status);
-    entry.disconnectActions.read(block, status);
+void tRelayActionsForDirectConnection::deserialize(nQVBROD100::iControlParameterBlock& block,
+                                                   const tSwitchChannelDataMap& channels, tStatus2& status) {
+  guarded(status, [&] {
+    const u64 count = block.readU32(status);
+    entries.clear();
+    std::size_t longestChannel = 0;
+    for (const auto& [name, data] : channels) longestChannel = std::max(longestChannel, name.size());
+
+    for (u64 i = 0; i < count && status.isNotFatal(); ++i) {
+      const tName key = block.readWideString(status);
+      tEntry entry;
+      for (const tList& list : kListsInStreamOrder) readItem(block, entry.*list.text, status);
+      entry.connectActions.read(block, status);
+      entry.disconnectActions.read(block, status);
+      if (status.isFatal()) return;
+
+      const std::vector<tNames> pairs = pairsOf(key, channels, longestChannel);
+      if (pairs.empty()) return kStreamedKeyOfNoPair.record(tDescription().set(kUsageOffendingText, key), status);
+      if (pairs.size() > 1) return kStreamedKeyOfTwoPairs.record(describePairs(pairs[0], pairs[1]), status);
+      entry.firstSize = pairs[0][0].size();
+      // As readEntries inserts, so that each bucket comes back in the order that it always has.
+      if (!entries.insertIfAbsent(key, std::move(entry))) return kStreamedKeyTwice.record(status);
+    }
   });
 }
 

@@ -155,7 +155,7 @@ void tSwitchState::deserialize(nQVBROD100::iControlParameterBlock& block, tStatu
   channels.deserialize(block, status);
   if (!haveSameChannels(matrix, channels.getMapRef(status))) kChannelsDisagree.record(status);
   matrix.noteTableOrder(channels, status);
-  directLists.deserialize(block, status);
+  directLists.deserialize(block, channels.getMapRef(status), status);
   timing.readExternal(block, status);
   if (status.isFatal()) return;
 

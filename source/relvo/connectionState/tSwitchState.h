@@ -76,8 +76,9 @@ class RELVOU_API tSwitchState {
   // The stream does not name the relay-state class: the reader must have been constructed with the writer's.
   void serialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status) const;
 
-  // A state that knows its device keeps its GUID. A stream that contradicts itself is kStatusCannotHandle. A failure
-  // leaves the state dirty and partly read: safe to use, but no model of the device.
+  // A state that knows its device keeps its GUID. A stream that contradicts itself is kStatusCannotHandle, and one with
+  // relay lists that its channels let two pairs claim is kStatusPairKeyTaken (see tRelayActionsForDirectConnection). A
+  // failure leaves the state dirty and partly read: safe to use, but no model of the device.
   void deserialize(nQVBROD100::iControlParameterBlock& block, tStatus2& status);
 
  private:

@@ -239,6 +239,50 @@ TEST(DirectConnections, RefuseEmptyArgumentsAndUnknownPairs) {
   }
 }
 
+// The first pair has a relay list; the second, whose names join to the same text, may set none of its own and finds
+// none. "\u00DF" folds to "ss", and "\u00C9" to "\u00E9".
+TEST(DirectConnections, BelongToOnePairOfThoseWhoseNamesJoinToTheirKey) {
+  using tLists = tRelayActionsForDirectConnection;
+  const struct {
+    const char16_t *a, *b, *otherA, *otherB;
+    const char* described;
+  } kCases[] = {
+      {u"ab", u"c", u"a", u"bc", R"(channels: ["a", "bc"], channels: ["ab", "c"])"},
+      {u"a", u"bc", u"C", u"AB", R"(channels: ["C", "AB"], channels: ["a", "bc"])"},
+      {u"a", u"ab", u"b", u"AA", R"(channels: ["b", "AA"], channels: ["a", "ab"])"},
+      {u"a", u"\u00E9b", u"A\u00C9", u"B", "channels: [\"A\u00C9\", \"B\"], channels: [\"a\", \"\u00E9b\"]"},
+      {u"\u00DF", u"c", u"s", u"cs", "channels: [\"s\", \"cs\"], channels: [\"c\", \"\u00DF\"]"},
+  };
+  for (const auto& [a, b, otherA, otherB, described] : kCases) {
+    SCOPED_TRACE(described);
+    tStatus2 status;
+    tLists lists(status);
+    lists.setRelayList(a, b, u"K1", status);
+    ASSERT_OK(status);
+
+    for (const auto set : {&tLists::setRelayList, &tLists::setLazyOpenRelayList, &tLists::setLazyCloseRelayList,
+                           &tLists::setAntiConnectionRelayList}) {
+      const tStatus2 outcome = OUTCOME((lists.*set)(otherA, otherB, u"K2", status));
+      EXPECT_THAT(outcome, AllOf(HasCode(kStatusPairKeyTaken), IsDescribedAs(described)));
+    }
+    EXPECT_THAT(OUTCOME(lists.getRelayActionsForConnect(otherB, otherA, status)),
+                FailedAt(-223100, "tRelayActionsForDirectConnection", 334));
+    EXPECT_THAT(OUTCOME(lists.getRelayActionsForDisconnect(otherA, otherB, status)),
+                FailedAt(-223100, "tRelayActionsForDirectConnection", 426));
+    EXPECT_EQ(textOf(lists.getRelayActionsForConnect(b, a, status)), "+K1");
+    EXPECT_OK(status);
+  }
+}
+
+TEST(DirectConnections, TakeAPairInAnySpellingForItself) {
+  tStatus2 status;
+  tRelayActionsForDirectConnection lists(status);
+  lists.setRelayList(u"\u00DF", u"c\u00E9", u"K1", status);
+  lists.setLazyCloseRelayList(u"C\u00C9", u"SS", u"K2", status);
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"ss", u"C\u00E9", status)), "+K1 +K2");
+  EXPECT_OK(status);
+}
+
 TEST(MUXList, ReservesTheHopsToTheInputsOfTheFirstDefinition) {
   tSmallSwitch model("m-a m-b m-c m<a,nope,b M<c");
   tStatus2 good;

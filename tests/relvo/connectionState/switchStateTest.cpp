@@ -84,6 +84,17 @@ class tHardware : public iCommand, public iImmediateModePrimitive, public tModul
   bool reportsExecutions = false;
 };
 
+// The stream of the model of StreamsItsMembersInOrder. Its form stays, so that a state stored before reads as it did.
+constexpr char kStreamOfAModel[] =
+    "0 "
+    "1 0 0 0 1q 0 8 1q 0 0 0 0 0 "                           // relay state
+    "1q 'ab 0 1q 5 1 "                                       // relays
+    "1 'a 1 'b "                                             // MUXes
+    "2 4b 3b 4b 2 'a 'b 2q 'a 'b 1 2 1 0 1 'b->a 0 "         // matrix
+    "2q 'a 10439 'a ' 1 1 1q 'ab 0 'b 10440 'a ' 0 0 0q 1 "  // channels
+    "1 'ab 'ab 'o 'c 'x 0 2 6 111 0 'ab 7 111 0 'x "         // direct lists
+    "-1 -1 0 -1 -1 -1 0 -1 'top 1 0 10227 -2 0 0 0 0";
+
 class SwitchState : public testing::Test {
  protected:
   SwitchState() {
@@ -117,14 +128,58 @@ TEST_F(SwitchState, StreamsItsMembersInOrder) {
   model.getRelayActionsForDirectConnectionRef(status).setAntiConnectionRelayList(u"a", u"b", u"x", status);
   model.getRelayActionsForDirectConnectionRef(status).getRelayActionsForDisconnect(u"a", u"b", status);
 
-  EXPECT_EQ(bytesOf(model), stream("0 "
-                                   "1 0 0 0 1q 0 8 1q 0 0 0 0 0 "                           // relay state
-                                   "1q 'ab 0 1q 5 1 "                                       // relays
-                                   "1 'a 1 'b "                                             // MUXes
-                                   "2 4b 3b 4b 2 'a 'b 2q 'a 'b 1 2 1 0 1 'b->a 0 "         // matrix
-                                   "2q 'a 10439 'a ' 1 1 1q 'ab 0 'b 10440 'a ' 0 0 0q 1 "  // channels
-                                   "1 'ab 'ab 'o 'c 'x 0 2 6 111 0 'ab 7 111 0 'x "         // direct lists
-                                   "-1 -1 0 -1 -1 -1 0 -1 'top 1 0 10227 -2 0 0 0 0"));
+  EXPECT_EQ(bytesOf(model), stream(kStreamOfAModel));
+}
+
+TEST_F(SwitchState, ReadsAStoredStreamAsItWasWritten) {
+  ASSERT_OK(readInto(fresh, stream(kStreamOfAModel)));
+  EXPECT_EQ(bytesOf(fresh), stream(kStreamOfAModel));
+  const tRelayActionsForDirectConnection& lists = fresh.getRelayActionsForDirectConnectionRef(status);
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"B", u"a", status)), "-x -o +ab +c");
+  EXPECT_OK(status);
+}
+
+// The channels are ab, c, a, x, bc and "\u00DF", which folds to "ss". An entry is a key, four lists and two empty
+// caches.
+TEST_F(SwitchState, GivesAStreamedRelayListOnlyToThePairOfChannelsThatItsKeySplitsInto) {
+  tSmallSwitch model("ab-c a-x bc-x x-\u00DF");
+  const tSwitchChannelDataMap& channels = model.channels().getMapRef(status);
+  const auto read = [&](tRelayActionsForDirectConnection& lists, const char* entries) {
+    tBlock block = blockOf(stream(entries));
+    tStatus2 outcome;
+    lists.deserialize(block, channels, outcome);
+    return outcome;
+  };
+
+  tRelayActionsForDirectConnection lists(status);
+  ASSERT_OK(read(lists, "2 'AX 'k1 ' ' ' 0 0 'SSX 'k2 ' ' ' 0 0"));
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"x", u"a", status)), "+k1");
+  EXPECT_EQ(textOf(lists.getRelayActionsForConnect(u"x", u"\u00DF", status)), "+k2");
+  EXPECT_OK(status);
+
+  const struct {
+    const char* entries;
+    testing::Matcher<tStatus2> outcome;
+  } kRefused[] = {
+      {"1 'abc 'k1 ' ' ' 0 0",
+       testing::AllOf(HasCode(kStatusPairKeyTaken), IsDescribedAs(R"(channels: ["a", "bc"], channels: ["ab", "c"])"))},
+      {"1 'ABC 'k1 ' ' ' 0 0",
+       testing::AllOf(HasCode(kStatusPairKeyTaken), IsDescribedAs(R"(channels: ["A", "BC"], channels: ["AB", "C"])"))},
+      {"1 'xa 'k1 ' ' ' 0 0",
+       testing::AllOf(HasCode(-223100), IsDescribedAs(R"(text: "xa")"))},  // not the smaller name first
+      {"1 'ay 'k1 ' ' ' 0 0", testing::AllOf(HasCode(-223100), IsDescribedAs(R"(text: "ay")"))},
+      {"2 'ax 'k1 ' ' ' 0 0 'AX 'k2 ' ' ' 0 0", HasCode(-223100)},
+  };
+  for (const auto& [entries, outcome] : kRefused) {
+    tRelayActionsForDirectConnection refused(status);
+    EXPECT_THAT(read(refused, entries), outcome) << entries;
+    tStatus2 lookup;
+    refused.getRelayActionsForConnect(u"a", u"bc", lookup);
+    EXPECT_THAT(lookup, HasCode(-223100)) << entries;
+  }
+
+  // The model's own stream holds the key of ab and c, which a and bc share.
+  EXPECT_THAT(readInto(fresh, bytesOf(model)), HasCode(kStatusPairKeyTaken));
 }
 
 TEST_F(SwitchState, SurvivesAStreamAndACopyWithItsRoutes) {

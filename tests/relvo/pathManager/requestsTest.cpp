@@ -470,6 +470,30 @@ TEST(Reservation, DecidesOnAnExplicitHopWhoseConflictNoChannelExplains) {
   EXPECT_EQ(model.reservation.log, "check7/1 reserve7/1");
 }
 
+// The hop ab-c closes the relay "abc", whose line 7 is held elsewhere. The hop a-bc has the same key.
+TEST(Request, ClosesNoRelaysOfAnotherPairWhoseNamesJoinToTheSameText) {
+  tSmallSwitch model("ab-c:7 a-x bc-x");
+  model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+  model.matrix().allowDirectConnection(u"a", u"bc");
+  tStatus2 status;
+  model.getRelayActionsForDirectConnectionRef(status).setRelayList(u"a", u"bc", u"ax", status);
+  EXPECT_THAT(status, HasCode(kStatusPairKeyTaken));
+
+  status.clear();
+  tTerminalActions actions = terminalActions("ab-c");
+  tPathCapability capability{};
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  EXPECT_OK(status);
+  EXPECT_EQ(capability, kPathResourceInUse);
+
+  // The hop test refuses a pair without lists.
+  actions = terminalActions("a-bc");
+  tPathManager::findPath(actions, capability, model, model.reservation, status);
+  EXPECT_THAT(status, FailedAt(-223100, "tRelayActionsForDirectConnection", 334));
+  EXPECT_THAT(model.request("a-bc"), FailedAt(-223100, "tRelayActionsForDirectConnection", 334));
+  EXPECT_EQ(textOf(model.relayActions), "");
+}
+
 TEST(Failure, NamesTheDevice) {
   // The GUID is the end of the stream, and a state without one takes it.
   tStatus2 status;

@@ -14,6 +14,7 @@ namespace nRELVO100 {
 namespace {
 
 using nQVTQXS100::toUTF8;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -222,6 +223,30 @@ TEST_F(Topology, APairKeyMaySpellAChannelInAnyCase) {
   ASSERT_OK(status);
   EXPECT_TRUE(state->getConnectionStateMatrixRef(status).isDirectConnectionPossible(u"a", u"\u00C9"));
   EXPECT_EQ(actionsToConnect(u"a", u"\u00C9"), "+k1");
+}
+
+// The keys of a section are read in byte order, so "a->bc" comes before "ab->c".
+TEST_F(Topology, TwoPairsWhoseNamesJoinToOneTextCannotBothHaveRelays) {
+  const struct {
+    const char* lines;
+    const char* described;
+  } kCases[] = {
+      {"[ConnectionList]|ab->c=k1|a->bc=k2", R"(channels: ["ab", "c"], channels: ["a", "bc"])"},
+      {"[ConnectionList]|ab->c=k1|a->bc=\"\"|[LazyOpenConectionList]|bc->a=k2",
+       R"(channels: ["bc", "a"], channels: ["ab", "c"])"},
+      {"[AntiConnectionList]|c->ab=k1|A->BC=k2", R"(channels: ["c", "ab"], channels: ["A", "BC"])"},
+  };
+  for (const auto& [lines, described] : kCases) {
+    read("", std::string("Names=ab,c,a,bc|") + lines);
+    EXPECT_THAT(status, AllOf(HasCode(kStatusPairKeyTaken), IsDescribedAs(described))) << lines;
+  }
+
+  read("", "Names=ab,c,a,bc|[ConnectionList]|ab->c=k1|a->bc=\"\"");
+  ASSERT_OK(status);
+  EXPECT_TRUE(state->getConnectionStateMatrixRef(status).isDirectConnectionPossible(u"bc", u"a"));
+  EXPECT_EQ(actionsToConnect(u"c", u"ab"), "+k1");
+  EXPECT_EQ(actionsToConnect(u"a", u"bc"), "");
+  EXPECT_THAT(status, FailedAt(-223100, "tRelayActionsForDirectConnection", 334));
 }
 
 TEST_F(Topology, ReinitializingRestoresRelaysAndCellsOnly) {

@@ -14,7 +14,9 @@
 struct tLoadedLibrary {
   static inline nOS::tModuleHandle module = nullptr;
 
-  tLoadedLibrary() { module = nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH)); }
+  explicit tLoadedLibrary(const std::string& path = RELVOU_LIBRARY_PATH) {
+    module = nOS::loadModule(nQVTQXS100::fromUTF8(path));
+  }
   ~tLoadedLibrary() {
     stopDrivers();
     nOS::unloadModule(module);

@@ -252,6 +252,9 @@ TEST_F(OwnFiles, AProcessOutOfDescriptorsIsToldSoAndGoesOnOnceItHasOne) {
 // has left the group keeps that account out of the locks that it made while it was a member.
 TEST_F(OwnFiles, AnAccountOutsideTheGroupCanNeitherTrustNorUseTheRunFolder) {
   if (!isRoot()) GTEST_SKIP() << "playing other accounts takes root";
+  const fs::path above = directory.path().parent_path();
+  if (!asNobody([&] { return access(above.c_str(), X_OK) == 0; }, kRackGroup))
+    GTEST_SKIP() << "another account cannot reach " << above << ": a folder on its way is closed to it";
   ASSERT_EQ(chown(directory.path().c_str(), 0, kRackGroup), 0);
   chmod(directory.path().c_str(), 02775);  // others may read the store and use the instruments
   const std::string run = at("run").string();

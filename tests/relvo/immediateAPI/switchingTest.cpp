@@ -114,6 +114,14 @@ TEST_F(Switching, AllDevicesSwitchBeforeAnyWaitsAndAFailureStopsTheRest) {
   EXPECT_EQ(requestsOf(openRelays, u"/A/k0, /B/k0", 1), " A1009");
 }
 
+// The text of a range inside a route is a channel's name, which the device does not have.
+TEST_F(Switching, ARangeInsideARouteNamesAChannel) {
+  const tStatus2 outcome = outcomeOf(connectMultiple, u"[/Matrix1/c0->r0:1->c1]", 0);
+  EXPECT_THAT(outcome, HasCode(-200181));
+  EXPECT_THAT(outcome.toText(), testing::HasSubstr("r0:1"));
+  EXPECT_EQ(closedRelays(u"Matrix1"), "");
+}
+
 TEST_F(Switching, FindPathDescribesAFreeOrClosedRouteAndMovesNothing) {
   const auto find = [](const tName& from, const tName& to) {
     tName path = u"old";

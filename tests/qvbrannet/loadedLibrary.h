@@ -14,9 +14,7 @@
 struct tLoadedLibrary {
   static inline nOS::tModuleHandle module = nullptr;
 
-  explicit tLoadedLibrary(const std::string& path = RELVOU_LIBRARY_PATH) {
-    module = nOS::loadModule(nQVTQXS100::fromUTF8(path));
-  }
+  tLoadedLibrary() { module = nOS::loadModule(nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH)); }
   ~tLoadedLibrary() {
     stopDrivers();
     nOS::unloadModule(module);

@@ -113,14 +113,15 @@ fs::path rackFolder() { return nOS::getEnvironmentVariable(nOS::kPlatformDirecto
 constexpr char kNoOtherAccount[] = "no other account: ";
 
 // Asks Carrier1Dev1 for its number of cards and switches it, as this account or as another of the rack's group, with
-// the library of the path that follows. Says the two outcomes and the number.
+// the library of the path that follows. Says the two outcomes and the number. It leaves the carrier's driver running,
+// since its stop marks the cards missing in the store, which a parent that is about to kill the child cannot wait for.
 CHILD_ROLE(useACarriersDevice) {
   if (arguments[0] == "another account") {
     const std::string why =
         becomeAnotherAccount(rackFolder().string(), {rackFolder().parent_path().string(), arguments[1]});
     if (!why.empty()) return say(kNoOtherAccount + why), 0;
   }
-  const tLoadedLibrary library(arguments[1]);
+  tLoadedLibrary::module = nOS::loadModule(nQVTQXS100::fromUTF8(arguments[1]));
   u32 cards = 0;
   const i32 asked = nOS::findFunction<decltype(getU32SwitchAttribute)>(tLoadedLibrary::module, "getU32SwitchAttribute")(
       "Carrier1Dev1", 10001, &cards);
@@ -227,8 +228,13 @@ class tLibrariesForAnotherAccount {
   std::string library() const { return utf8PathOf(folder.path() / fs::path(RELVOU_LIBRARY_PATH).filename()); }
 
  private:
+  static std::string searchedFirst(const fs::path& folder) {
+    const std::optional<std::string> before = nOS::getEnvironmentVariable("LD_LIBRARY_PATH");
+    return utf8PathOf(folder) + (before && !before->empty() ? ':' + *before : "");
+  }
+
   tTemporaryDirectory folder;
-  tScopedVariable searchPath{"LD_LIBRARY_PATH", utf8PathOf(folder.path()).c_str()};
+  tScopedVariable searchPath{"LD_LIBRARY_PATH", searchedFirst(folder.path()).c_str()};
 };
 
 i32 readAnAttribute(tBrannetSession session) {

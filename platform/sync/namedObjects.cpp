@@ -1,9 +1,22 @@
 #include "platform/sync/namedObjects.h"
 
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/status/tGenericStatusDescription.h"
 #include "platform/text/utf8.h"
 
 using nOS::tOpenOutcome;
+
+namespace {
+
+// What to do about a refused folder or file of run/: every process of the directory remakes run/ as it needs it.
+const char* remedyFor(nOS::tRefusal refusal) {
+  return refusal == nOS::tRefusal::kSecondName
+             ? "remove the other name"
+             : "remove run/ with what it holds, while no process uses the platform directory, and the next process "
+               "makes it anew";
+}
+
+}  // namespace
 
 void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& status) {
   const auto [code, line] = [&]() -> std::pair<i32, u32> {
@@ -14,6 +27,12 @@ void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& s
       default: return {kStatusNamedObjectUnavailable, 17};
     }
   }();
+  // A folder or file that is not to be trusted stays so until somebody mends it, and the log is where that somebody
+  // learns which one it is and why.
+  if (failure.outcome == tOpenOutcome::kRefused) {
+    _kevLogEvent("relvou_platform", "namedObjects", kEventLevelError, "", "%s: %s; %s\n", failure.path.c_str(),
+                 nOS::describe(failure.refusal), remedyFor(failure.refusal));
+  }
   guarded(status, [&, code = code, line = line] {
     nQVSTOVTS100::tGenericStatusDescription description;
     description.set(nQVSTOVTS100::kUsageFilePath, nQVTQXS100::fromUTF8(failure.path));

@@ -6,7 +6,7 @@
 
 enum tLibraryStatusCode {
   kStatusNotLoaded = -50104,                // A configuration file is used before it has been loaded.
-  kStatusSoftwareFault = -50150,            // An object that the operation needs could not be made.
+  kStatusSoftwareFault = -50150,            // Given by no call; kept for callers that test for it.
   kStatusCannotOpenFile = -50204,           // A file cannot be opened.
   kStatusCannotSeekFile = -50206,           // The size of a file cannot be found.
   kStatusBadFileSize = -50207,              // A file is empty, too large, or cannot be read to its end.
@@ -23,7 +23,7 @@ enum tLibraryStatusCode {
   kStatusTerminalExpected = -200056,        // A terminal is missing, or a device of a list has no actions.
   kStatusTextTooLong = -200058,             // A terminal name or a number in a list has too many characters.
   kStatusListEndsWithSeparator = -200059,   // A scan list ends with "&".
-  kStatusRangeInRoute = -200060,            // An explicit route holds a range.
+  kStatusRangeInRoute = -200060,            // An explicit route starts with a range.
   kStatusNoArrowInEntry = -200062,          // A range, or a scan entry's first terminal, is not followed by "->".
   kStatusRepeatDoesNotEndStep = -200063,    // A repeat is not followed by ";".
   kStatusMisplacedSeparator = -200064,      // A scan list has "&" or "&&" where an entry should begin.

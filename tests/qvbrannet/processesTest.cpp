@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,12 +113,18 @@ CHILD_ROLE(regroupWhenTold) {
 
 fs::path rackFolder() { return nOS::getEnvironmentVariable(nOS::kPlatformDirectoryVariable).value(); }
 
-// Asks Carrier1Dev1 for its number of cards and switches it, as this account or as another of the rack's group. Says
-// the two outcomes and the number.
+constexpr char kNoOtherAccount[] = "no other account: ";
+
+// Asks Carrier1Dev1 for its number of cards and switches it, as this account or as another of the rack's group, with
+// the library of the path that follows. Says the two outcomes and the number. It leaves the carrier's driver running,
+// since its stop marks the cards missing in the store, which a parent that is about to kill the child cannot wait for.
 CHILD_ROLE(useACarriersDevice) {
-  if (arguments[0] == "another account" && !becomeAnotherAccount(rackFolder().string()))
-    return say("no other account"), 0;
-  const tLoadedLibrary library;
+  if (arguments[0] == "another account") {
+    const std::string why =
+        becomeAnotherAccount(rackFolder().string(), {rackFolder().parent_path().string(), arguments[1]});
+    if (!why.empty()) return say(kNoOtherAccount + why), 0;
+  }
+  tLoadedLibrary::module = nOS::loadModule(nQVTQXS100::fromUTF8(arguments[1]));
   u32 cards = 0;
   const i32 asked = nOS::findFunction<decltype(getU32SwitchAttribute)>(tLoadedLibrary::module, "getU32SwitchAttribute")(
       "Carrier1Dev1", 10001, &cards);
@@ -178,8 +185,11 @@ const std::string kDamages[] = {"cut", "zeros", "random bytes"};
 
 // Its arguments are a forgery or a damage, and whether to play another account. Says what it did.
 CHILD_ROLE(forge) {
-  if (arguments[1] == "another account" && !becomeAnotherAccount(tableFile().parent_path().parent_path().string()))
-    return say("no other account"), 0;
+  if (arguments[1] == "another account") {
+    const fs::path rack = tableFile().parent_path().parent_path();
+    const std::string why = becomeAnotherAccount(rack.string(), {rack.parent_path().string()});
+    if (!why.empty()) return say(kNoOtherAccount + why), 0;
+  }
   if (std::find(std::begin(kDamages), std::end(kDamages), arguments[0]) != std::end(kDamages)) {
     return say(damageTable(arguments[0]) ? "damaged" : "refused"), 0;
   }
@@ -199,6 +209,36 @@ CHILD_ROLE(forge) {
 void letTheGroupIntoTheRack(const tRack& rack) {
   fs::permissions(rack.path(), fs::perms::group_exec, fs::perm_options::add);
 }
+
+// The reason, where a child could not play another account; empty where it did.
+std::string whyNoOtherAccount(const std::string& line) {
+  return line.starts_with(kNoOtherAccount) ? line.substr(std::strlen(kNoOtherAccount)) : "";
+}
+
+// The build's shared libraries, copied into a temporary folder, since the build may lie in one that only its owner may
+// enter. A child started while this lives finds them there, the platform's first, and with it the store's client
+// libraries and the driver side.
+class tLibrariesForAnotherAccount {
+ public:
+  tLibrariesForAnotherAccount() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(RELVOU_LIBRARY_PATH).parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".so") != name.npos || name.ends_with(".dll"))
+        fs::copy(entry.path(), folder.path() / name, fs::copy_options::copy_symlinks);
+    }
+  }
+
+  std::string library() const { return utf8PathOf(folder.path() / fs::path(RELVOU_LIBRARY_PATH).filename()); }
+
+ private:
+  static std::string searchedFirst(const fs::path& folder) {
+    const std::optional<std::string> before = nOS::getEnvironmentVariable("LD_LIBRARY_PATH");
+    return utf8PathOf(folder) + (before && !before->empty() ? ':' + *before : "");
+  }
+
+  tTemporaryDirectory folder;
+  tScopedVariable searchPath{"LD_LIBRARY_PATH", searchedFirst(folder.path()).c_str()};
+};
 
 i32 readAnAttribute(tBrannetSession session) {
   u32 value = 0;
@@ -477,7 +517,7 @@ TEST_F(Processes, ForgedRecordsNeitherReachTheOwnerNorKeepWritersOut) {
       ASSERT_EQ(victim.opened.first, 0);
       letTheGroupIntoTheRack(rack);
       const std::string forged = tChildProcess("forge", {forgery, account}).readLine();
-      if (forged == "no other account") break;
+      if (const std::string why = whyNoOtherAccount(forged); !why.empty()) GTEST_SKIP() << why;
       ASSERT_EQ(forged, "forged");
 
       EXPECT_EQ(readAnAttribute(victim), 0);
@@ -521,7 +561,7 @@ TEST_F(Processes, ADamagedTableLetsNoSecondWriterInAndIsMended) {
       ASSERT_EQ(victim.opened.first, 0);
       letTheGroupIntoTheRack(rack);
       const std::string done = tChildProcess("forge", {damage, account}).readLine();
-      if (done == "no other account") return;
+      if (const std::string why = whyNoOtherAccount(done); !why.empty()) GTEST_SKIP() << why;
       ASSERT_THAT(done, AnyOf("damaged", "refused"));
 
       EXPECT_EQ(tOpener().proceed(), "-225408 21");
@@ -805,19 +845,20 @@ TEST_F(Processes, AReaderAnswersFromOneConfigurationAcrossCommits) {
 // read the rack, run/ included, but write nothing there. A carrier's start that finds the store as the carrier is
 // writes nothing.
 TEST_F(Processes, AnAccountThatMayOnlyReadTheRackUsesACarriersDevice) {
-  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account"}).readLine(), "0 2 0");
+  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account", RELVOU_LIBRARY_PATH}).readLine(), "0 2 0");
   const std::string text = readFile(rack.storePath());
   const auto written = fs::last_write_time(rack.storePath());
   const auto changed = fs::last_write_time(rack.path());
 
-  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account"}).readLine(), "0 2 0");
+  ASSERT_EQ(tChildProcess("useACarriersDevice", {"this account", RELVOU_LIBRARY_PATH}).readLine(), "0 2 0");
   EXPECT_EQ(fs::last_write_time(rack.storePath()), written) << "nothing changed, so nothing is saved";
   fs::permissions(rack.path(), fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
   for (const auto& entry : fs::recursive_directory_iterator(rack.path())) {
     fs::permissions(entry.path(), fs::perms::group_write, fs::perm_options::remove);
   }
-  const std::string outcome = tChildProcess("useACarriersDevice", {"another account"}).readLine();
-  if (outcome == "no other account") GTEST_SKIP() << "only root can play an account that may only read the rack";
+  const tLibrariesForAnotherAccount libraries;
+  const std::string outcome = tChildProcess("useACarriersDevice", {"another account", libraries.library()}).readLine();
+  if (const std::string why = whyNoOtherAccount(outcome); !why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(outcome, "0 2 0");
   EXPECT_EQ(readFile(rack.storePath()), text);
   EXPECT_EQ(fs::last_write_time(rack.storePath()), written);

@@ -22,9 +22,11 @@ inline std::map<std::string, tChildRole>& childRoles() {
 inline constexpr char kChildRoleOption[] = "--child-role";
 
 // For a child role that plays another account of the group that shares a folder: where the test runs as root on POSIX,
-// makes this process nobody's, with the folder's group as its only group, and returns true. Elsewhere it changes
-// nothing and returns false.
-bool becomeAnotherAccount(const std::string& sharedFolder);
+// makes this process nobody's, with the folder's group as its only group, and returns an empty text. Elsewhere it
+// changes nothing and says why not. Where that account cannot reach one of the paths, which the test and not the
+// library has made (a folder above the shared one, the libraries that it loads), it says so, and the child should end:
+// a clone or a temporary folder that only its owner may enter is no fault of the library's.
+std::string becomeAnotherAccount(const std::string& sharedFolder, const std::vector<std::string>& reached);
 
 // Asks the system to give the next process that starts this id, and says whether it could: on Linux, as root. Another
 // process may start in between and take it.

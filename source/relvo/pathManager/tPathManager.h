@@ -22,13 +22,14 @@ class RELVOU_API tPathManager {
   // Tells whether each action's two terminals can be connected, and changes no connection. The capability is that of
   // the last action examined:
   // - a pair with a free route becomes an explicit connection of it, and the next action follows;
-  // - a pair whose routes are all in use stays as it is, and the next action follows;
+  // - a pair whose routes are all in use (kPathResourceInUse) stays as it is, and the next action follows;
   // - a connected pair becomes an explicit connection of its route, and the query ends;
-  // - any other pair is cleared, and the query ends.
+  // - any other pair is cleared, and the query ends. Among them is a pair with a MUX common at one end whose hop to
+  //   one of its inputs is closed, which answers kPathResourceInUse as well.
   // A pair whose search gives up stays as it is, with the capability that it would have if a route existed and none
   // were free (mostly kPathResourceInUse), and the query ends with the failure kStatusRouteSearchGaveUp, which names
   // the pair: the platform has no warnings that the next action could go on after. So "in use" with a good status
-  // always means that a route exists and none is free.
+  // means that a route exists and none is free where the pair stays, and that a MUX common is busy where it is cleared.
   static void findPath(tTerminalActions& actions, nQVTQXA100::tPathCapability& capability, tSwitchState& state,
                        iAnalogBusReservation& reservation, tStatus2& status);
 

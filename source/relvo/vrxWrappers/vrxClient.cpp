@@ -4,10 +4,13 @@
 
 #include "common/status.h"
 #include "common/tCriticalSection.h"
+#include "platform/diagnostics/diagnostics.h"
 #include "platform/os/codePages.h"
 #include "platform/os/files.h"
 #include "platform/os/modules.h"
+#include "platform/os/systemRegistry.h"
 #include "platform/registry/registry.h"
+#include "platform/text/utf8.h"
 
 namespace nRELVO100 {
 namespace {
@@ -70,13 +73,32 @@ nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fil
   return !nOS::isAbsolutePath(folder) || path.size() >= room ? nullptr : nOS::loadModule(path);
 }
 
+// Why loadLibrary gave null. Every call that asks the store fails without the libraries, and says no more than its
+// code, so the log says this once a process.
+std::string whyNotLoaded(const std::u16string& folder, const char16_t* fileName, std::size_t room) {
+  using nQVTQXS100::toUTF8;
+  if (folder.empty()) {
+    const char* const where = nOS::hasSystemRegistry() ? "" : " in the platform directory's registry.json";
+    return std::string("no value of the registry key ") + kRegistryKey + where + " names their folder";
+  }
+  if (!nOS::isAbsolutePath(folder)) return toUTF8(folder) + " is not a full path";
+  const std::u16string path = folder + fileName;
+  return toUTF8(path) + (path.size() >= room ? " is too long" : " does not load");
+}
+
 // Under the lock. An attempt that runs out of memory does not count as one.
 const tEntries& loadVRXClientLibraries() {
   if (entries) return *entries;
   const std::u16string folder = readVRXRegistryValues();
   const nOS::tModuleHandle client = loadLibrary(folder, u"vrx.dll", kClientPathRoom);
   const nOS::tModuleHandle utilities = loadLibrary(folder, u"vrxutils.dll", kUtilitiesPathRoom);
-  if (!client || !utilities) return entries.emplace();
+  if (!client || !utilities) {
+    const std::string reason = client ? whyNotLoaded(folder, u"vrxutils.dll", kUtilitiesPathRoom)
+                                      : whyNotLoaded(folder, u"vrx.dll", kClientPathRoom);
+    _kevLogEvent(kComponent, "vrxClient", kEventLevelError, "", "The store's client libraries are not loaded: %s\n",
+                 reason.c_str());
+    return entries.emplace();
+  }
 
   using nOS::findFunction;
   return entries.emplace(tEntries{

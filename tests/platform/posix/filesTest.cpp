@@ -16,6 +16,7 @@
 #include "platform/sync/tMemBlockReferenceBase.h"
 #include "support/fifo.h"
 #include "support/machine.h"
+#include "support/tRecordingSink.h"
 #include "support/tTemporaryDirectory.h"
 
 namespace {
@@ -25,6 +26,7 @@ using nOS::tOpenOutcome;
 using nOS::tOpenPurpose;
 using nOS::tRefusal;
 using nQVTRAK100::tStatus2;
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
@@ -143,7 +145,13 @@ TEST_F(OwnFiles, SharedFilesFollowNoLinkAndHaveTheLeastAccessWhateverTheUmask) {
   fs::create_symlink(precious, at("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   tStatus2 status;
   tMemBlockReferenceBase table;
-  table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
+  {
+    const tRecordingSink sink;
+    table.openSharedMemory(kTable, 0xA08, tMemBlockReferenceBase::kCreateNew, status);
+    EXPECT_THAT(sink.lines,
+                ElementsAre(HasSubstr(run + "/qvBrannetConfigSessionManagerSharedMemory.memory: it is a link;"
+                                            " remove run/ with what it holds")));
+  }
   EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory);
   EXPECT_THAT(status.toText(), testing::HasSubstr("run/qvBrannetConfigSessionManagerSharedMemory.memory"));
   EXPECT_EQ(readFile(precious), "the victim's");
@@ -170,12 +178,16 @@ TEST_F(OwnFiles, ARunFolderThatOthersCouldUseIsRefused) {
     const char* name;
     std::function<void(const fs::path&)> make;
     bool needsRoot;
+    const char* logged;  // after the folder's path
   } cases[] = {
-      {"open to all", [](const fs::path& path) { chmod(path.c_str(), 0777); }, false},
-      {"readable by all", [](const fs::path& path) { chmod(path.c_str(), 0755); }, false},
+      {"open to all", [](const fs::path& path) { chmod(path.c_str(), 0777); }, false,
+       ": it is open to accounts outside the group; remove run/ with what it holds"},
+      {"readable by all", [](const fs::path& path) { chmod(path.c_str(), 0755); }, false,
+       ": it is open to accounts outside the group; remove run/ with what it holds"},
       {"a link", [&](const fs::path& path) { fs::remove(path), fs::create_directory_symlink(elsewhere.path(), path); },
-       false},
-      {"another account's", [](const fs::path& path) { EXPECT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0); }, true},
+       false, ": it is a link; remove run/ with what it holds"},
+      {"another account's", [](const fs::path& path) { EXPECT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0); }, true,
+       ": an account that is not trusted owns it; remove run/ with what it holds"},
   };
   const std::string run = at("run").string();
   for (const auto& each : cases) {
@@ -185,9 +197,11 @@ TEST_F(OwnFiles, ARunFolderThatOthersCouldUseIsRefused) {
     each.make(run);
     EXPECT_EQ(nOS::makeSharedFolder(run), tOpenOutcome::kRefused) << each.name;
     EXPECT_FALSE(nOS::tSharedFile(run, "store.count").isOpen()) << each.name;
+    const tRecordingSink sink;
     tStatus2 status;
     iSync* const sync = syncOpen({.name = "Mutex"}, status);
     EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory) << each.name;
+    EXPECT_THAT(sink.lines, ElementsAre(HasSubstr(run + each.logged))) << each.name;
     syncClose(sync);
   }
   EXPECT_THAT(namesIn(elsewhere.path()), testing::ElementsAre("precious"));
@@ -208,7 +222,12 @@ TEST_F(OwnFiles, AFileThatTheLibraryWritesOrLocksHasNoSecondName) {
 
   ASSERT_EQ(link(precious.c_str(), at("run/Mutex.mutex").c_str()), 0);
   tStatus2 status;
-  syncClose(syncOpen({.name = "Mutex"}, status));
+  {
+    const tRecordingSink sink;
+    syncClose(syncOpen({.name = "Mutex"}, status));
+    EXPECT_THAT(sink.lines,
+                ElementsAre(HasSubstr(run + "/Mutex.mutex: it has a second name, a hard link; remove the other name")));
+  }
   EXPECT_EQ(status.getCode(), kStatusUnsafePlatformDirectory);
   EXPECT_THAT(status.toText(), HasSubstr("run/Mutex.mutex"));
 
@@ -256,6 +275,9 @@ TEST_F(OwnFiles, AProcessOutOfDescriptorsIsToldSoAndGoesOnOnceItHasOne) {
 // has left the group keeps that account out of the locks that it made while it was a member.
 TEST_F(OwnFiles, AnAccountOutsideTheGroupCanNeitherTrustNorUseTheRunFolder) {
   if (!isRoot()) GTEST_SKIP() << "playing other accounts takes root";
+  const fs::path above = directory.path().parent_path();
+  if (!asNobody([&] { return access(above.c_str(), X_OK) == 0; }, kRackGroup))
+    GTEST_SKIP() << "another account cannot reach " << above << ": a folder on its way is closed to it";
   ASSERT_EQ(chown(directory.path().c_str(), 0, kRackGroup), 0);
   chmod(directory.path().c_str(), 02775);  // others may read the store and use the instruments
   const std::string run = at("run").string();

@@ -104,6 +104,10 @@ TEST_F(StoreFile, ASaveBuildsOnAnEditThatTheProcessHasNotSeenYet) {
   rack.write("store.json", std::string(sound).replace(sound.find("Matrix1"), 7, "Renamed"));
   EXPECT_EQ(mux->setU32(kPropertyModuleID, 1), kVRXOk);
   EXPECT_THAT(readFile(rack.storePath()), HasSubstr("Renamed"));
+
+  std::filesystem::remove(rack.storePath());
+  EXPECT_EQ(mux->setU32(kPropertyModuleID, 2), kStatusStoreMissing);
+  EXPECT_FALSE(std::filesystem::exists(rack.storePath())) << "a save makes no store";
 }
 
 TEST_F(StoreFile, FollowsThePlatformDirectory) {

@@ -1,6 +1,11 @@
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "platform/objects/registration.h"
+#include "platform/os/systemRegistry.h"
+#include "support/tChildProcess.h"
+#include "support/tRecordingSink.h"
 #include "tImmediateTest.h"
 
 namespace nTest {
@@ -112,6 +117,35 @@ TEST_F(Switching, AllDevicesSwitchBeforeAnyWaitsAndAFailureStopsTheRest) {
   EXPECT_EQ(requestsOf(closeRelays, u"/A/k0, /Nowhere/k0, /B/k0", 1), " A1009");
   answer = -200202;
   EXPECT_EQ(requestsOf(openRelays, u"/A/k0, /B/k0", 1), " A1009");
+}
+
+// Says the code of a connect, then what was logged.
+CHILD_ROLE(connectAndSayWhatWasLogged) {
+  const tRecordingSink sink;
+  tStatus2 status;
+  connectSingle(u"/Mux1/ch9", u"com0", 0, status);
+  std::printf("%d\n", status.getCode());
+  for (const std::string& line : sink.lines) std::printf("%s", line.c_str());
+  return 0;
+}
+
+TEST_F(Switching, WithoutTheStoresClientLibrariesNothingSwitchesAndTheLogSaysWhy) {
+  if (nOS::hasSystemRegistry()) GTEST_SKIP() << "the registry is the machine's, which other test programs share";
+  std::filesystem::remove(rack.path() / "registry.json");
+  tChildProcess child("connectAndSayWhatWasLogged");
+  EXPECT_EQ(child.readLine(), "-223109");
+  EXPECT_EQ(child.readLine(),
+            R"(The store's client libraries are not loaded: no value of the registry key Software\Valdrex\Quorrex in )"
+            "the platform directory's registry.json names their folder");
+  EXPECT_EQ(child.wait(), 0);
+}
+
+// The text of a range inside a route is a channel's name, which the device does not have.
+TEST_F(Switching, ARangeInsideARouteNamesAChannel) {
+  const tStatus2 outcome = outcomeOf(connectMultiple, u"[/Matrix1/c0->r0:1->c1]", 0);
+  EXPECT_THAT(outcome, HasCode(-200181));
+  EXPECT_THAT(outcome.toText(), testing::HasSubstr("r0:1"));
+  EXPECT_EQ(closedRelays(u"Matrix1"), "");
 }
 
 TEST_F(Switching, FindPathDescribesAFreeOrClosedRouteAndMovesNothing) {

@@ -117,6 +117,7 @@ TEST(RelayList, GivesAGroupForEachRunOfADevice) {
   check(relays(tParser::kClose, 0), {{"k0, /Dev2/k1", ": close:k0 | Dev2: close:k1"}});
   check(relayStates, {
                          {"/Dev1/k0:1", "Dev1: k0=10437,0 k1=10437,0"},
+                         {"/Dev1/k5a:3a", "-200530@992 'k5a:3a' 1:7"},
                          {"k0", "-200055@966 1:1"},
                          {"/Dev1/k0 k1", "-200530@1051 'k1' 1:9"},
                          {std::string("/Dev1/k0\0", 9), "-200530@1051 '' 1:9"},
@@ -154,6 +155,8 @@ TEST(ConnectionList, GivesPathsRoutesAndSeparators) {
                            {"/Dev1/a->b3:5", "Dev1: +a->b3:5"},
                            {"/Dev1/" + std::string(300, 'a') + "->b", "Dev1: +" + std::string(300, 'a') + "->b"},
                            {"/Dev1/a3:5->b, c2x:1x->d", "Dev1: +a3->b & +a4->b & +a5->b & +c2x->d & +c1x->d"},
+                           // Only a range that starts a route is one; further on it is a channel's name.
+                           {"[/Dev1/a->r0:1->b], [c->d0:1]", "Dev1: +[a r0:1 b] & +[c d0:1]"},
                        });
   check(connections(tParser::tPathEffect{7}, 0),
         {{"a0:1->b, [/Dev2/c->r->d]", ": -a0->b & -a1->b & | Dev2: -[c r d]"}});

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "notation.h"
 #include "support/allocations.h"
 
@@ -71,7 +73,37 @@ TEST(ScanList, BreaksAfterItMakes) {
           {"/D/a->b & /E/c->d & /D/x->y; /E/e->f;",
            "D: +a->b & | E: +c->d & | D: +x->y sa:1 wft:1 | E: +e->f && -c->d sa:1 wft:1 | D: && -x->y | D: && -a->b"},
           {"/D/a->b <repeat 2>; c->d;", "D: +a->b sa:1 wft:1 +a->b && -a->b sa:1 wft:1 +c->d && -a->b sa:1 wft:1"},
+          // A last step without its ";" is not broken, and neither is the step before it.
+          {"/D/a->b; c->d", "D: +a->b sa:1 wft:1 +c->d sa:1"},
       });
+}
+
+// The table of the syntax page, whose lines are joined there.
+TEST(ScanList, ExpandsAsTheSyntaxPageSays) {
+  const struct {
+    nQVTQXA100::tBreakMode mode;
+    const char* list;
+    const char* expanded;
+  } kRows[] = {
+      {kNoBreak, "/D/a->b; c->d;", "/D/a->b <sa task> <wft task> c->d <sa task> <wft task>"},
+      {kBreakBeforeMake, "/D/a->b; c->d;", "/D/a->b <sa task> <wft task> ~a->b && c->d <sa task> <wft task> ~c->d &&"},
+      {kBreakAfterMake, "/D/a->b; c->d;", "/D/a->b <sa task> <wft task> c->d && ~a->b <sa task> <wft task>"},
+      {kNoBreak, "/D/a->b <sa ttl0>; ~a->b;", "/D/a->b <sa ttl0> <wft task> ~a->b <wft task>"},
+      {kNoBreak, "/D/a->b & c0:1->m;", "/D/a->b & c0->m <sa task> <wft task> c1->m <sa task> <wft task>"},
+      {kNoBreak, "/D/a->b <repeat 2>;", "/D/a->b <sa task> <wft task> a->b <sa task> <wft task>"},
+      {kBreakBeforeMake, "/D/a->b; c->d", "/D/a->b <sa task> <wft task> ~a->b && c->d <sa task>"},
+      {kBreakAfterMake, "/D/a->b; c->d", "/D/a->b <sa task> <wft task> c->d <sa task>"},
+  };
+  for (const auto& [mode, list, expanded] : kRows) {
+    tStatus2 status;
+    tName text;
+    parser().getExpandedScanList(scan(mode)(fromUTF8(list), status), text, status);
+    EXPECT_OK(status) << list;
+    std::string joined = toUTF8(text);
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    EXPECT_EQ(joined.substr(0, joined.find_last_not_of(' ') + 1), expanded)
+        << list << " in mode " << static_cast<int>(mode);
+  }
 }
 
 // Once each of its lines ends its step, the writers' text of the breaks reads back as the same actions.
@@ -142,6 +174,9 @@ TEST(ScanList, SaysWhatIsWrongAndWhere) {
                             {"/D/a->b & [~c->d]", "-200204@1417 '~' 1:12"},
                             {"/D/a->b & ~;", "-200056@1428 1:12"},
                             {"[/D/a0:1->b]", "-200060@1453 1:5"},
+                            {"[/D/a->r0:1->b];", "-200054@4464 1:12"},
+                            {"/D/c0:1->d", "-200054@4464 1:11"},
+                            {"/D/c0:1->d &&;", "-200054@4464 1:11"},
                             {"/D/a b;", "-200062@1471 'b' 1:5"},
                             {"/D/a->/E/b;", "-200053@1483 0='E/' 1:7"},
                             {"/D/a->b;\nc->;", "-200056@1491 2:4"},

@@ -37,6 +37,7 @@ const tRouteCase kRouteCases[] = {
 
     // A route does not pass a MUX from input to input, not even by coming back to it.
     {"m-a m-b m<a,b", "m-a", "b-m", kPathResourceInUse, "t0"},
+    {"m-a m-b m<a,b c-d", "m-a", "b-m c-d", kPathResourceInUse, "t0 c-d"},  // a busy MUX common ends the query
     {"r1-a r1-b r1<a,b", "", "a-b", kPathUnsupported, "t0"},
     {"r1-a r1-b r1<a,b r1-r2 r2-r3 r3-r1", "", "a-b", kPathUnsupported, "t0"},
     {"r1-a r1-b r1<a,b r1-r2 a-r3 r3-r4 r4-r2", "", "a-b", kPathAvailable, "[a-r3-r4-r2-r1-b]"},

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/os/systemRegistry.h"
 #include "platform/store/storageSessions.h"
 #include "relvo/vrxWrappers/tVRXSwitch.h"
@@ -24,6 +26,45 @@ CHILD_ROLE(getsAConfiguration) {
     nOS::setEnvironmentVariable(nOS::kPlatformDirectoryVariable, arguments.at(0).c_str());
   }
   return 0;
+}
+
+// Asks twice, and says what was logged, and then "end".
+CHILD_ROLE(logsWhyThereIsNoConfiguration) {
+  const tRecordingSink sink;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    tStatus2 status;
+    getVRXConfiguration(nullptr, 0, status);
+  }
+  for (const std::string& line : sink.lines) std::printf("%s", line.c_str());
+  std::printf("end\n");
+  return 0;
+}
+
+TEST(ClientLoader, LogsOnceWhyItLoadsNoLibraries) {
+  if (nOS::hasSystemRegistry())
+    GTEST_SKIP() << "the test programs that run beside this one share the machine's registry";
+  const tRack rack;
+  rack.write("half/vrx.dll", readFile(RELVOU_BUILD_DIR "/bin/vrx.dll"));
+  const std::string half = (rack.path() / "half/").generic_string();
+  const std::string prefix = "The store's client libraries are not loaded: ";
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {std::nullopt,
+       R"(no value of the registry key Software\Valdrex\Quorrex in the platform directory's registry.json names )"
+       "their folder"},
+      {"/nowhere/", "/nowhere/vrx.dll does not load"},
+      {"nowhere/", "nowhere/ is not a full path"},
+      {half, half + "vrxutils.dll does not load"},
+      {"/" + std::string(255, 'n') + "/",
+       "/" + std::string(255, 'n') + "/vrx.dll is too long"},  // as a value, not too long
+  };
+  for (const auto& [folder, logged] : cases) {
+    std::filesystem::remove(rack.path() / "registry.json");
+    if (folder)
+      rack.write("registry.json", R"({"Software\\Valdrex\\Quorrex": {"CurrentVrxPath": ")" + *folder + "\"}}");
+    tChildProcess child("logsWhyThereIsNoConfiguration");
+    EXPECT_EQ(child.readLine(), prefix + logged);
+    EXPECT_EQ(child.readLine(), "end") << "logged once";
+  }
 }
 
 TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {

@@ -16,11 +16,21 @@
 #include <stdexcept>
 #include <utility>
 
-bool becomeAnotherAccount(const std::string& sharedFolder) {
+std::string becomeAnotherAccount(const std::string& sharedFolder, const std::vector<std::string>& reached) {
   constexpr uid_t kNobody = 65534;
+  if (geteuid() != 0) return "only root can play another account";
   struct stat folder;
-  if (geteuid() != 0 || stat(sharedFolder.c_str(), &folder) != 0) return false;
-  return setgroups(1, &folder.st_gid) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+  if (stat(sharedFolder.c_str(), &folder) != 0) return "there is no " + sharedFolder;
+  if (setgroups(1, &folder.st_gid) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+    return "the system lets root play no other account here";
+  }
+  for (const std::string& path : reached) {
+    std::error_code unreached;
+    if (access(path.c_str(), std::filesystem::is_directory(path, unreached) ? X_OK : R_OK) != 0) {
+      return "another account cannot reach " + path + ": a folder on its way is closed to it";
+    }
+  }
+  return "";
 }
 
 bool preferIdForNextProcess(std::uint32_t id) {

@@ -18,8 +18,9 @@ HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number);
 
 }  // namespace
 
-// Another account would need its password.
-bool becomeAnotherAccount(const std::string&) { return false; }
+std::string becomeAnotherAccount(const std::string&, const std::vector<std::string>&) {
+  return "another account would need its password";
+}
 
 // The system hands ids out again in its own time.
 bool preferIdForNextProcess(std::uint32_t) { return false; }

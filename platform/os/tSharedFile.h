@@ -64,6 +64,11 @@ class PLATFORM_API tSharedFile {
   // Whether another process holds the byte: kDone when none does. Only for a byte that this process does not hold.
   tByteLock testByte(u64 offset);
 
+  // Where the system refused the last lock, byte lock or test for a reason of its own (kNoMemory, kFailed, or a lock
+  // that gave false without another holder): its own words and number for it, for a failure to name. May throw
+  // std::bad_alloc.
+  std::string describeLockFailure() const;
+
  private:
   static constexpr std::intptr_t kClosed = -1;
 
@@ -89,11 +94,13 @@ class PLATFORM_API tSharedFile {
   };
 
   bool takeLock(tLockKind kind, bool wait);
+  tByteLock describeFailure(int error);  // keeps the error for describeLockFailure
 
   std::intptr_t file = kClosed;
   u64 device = 0;  // on POSIX, what the descriptor named when it was opened
   u64 node = 0;
   tOpenFailure failure;
+  int lockError = 0;  // errno on POSIX, GetLastError's on Windows
   tForkLink link{*this};
 };
 

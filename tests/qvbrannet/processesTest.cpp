@@ -17,6 +17,7 @@
 #include "qvbrannet/loadedLibrary.h"
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "relvo/immediateAPI/immediateC.h"
+#include "support/machine.h"
 #include "support/tChildProcess.h"
 
 namespace {
@@ -415,6 +416,26 @@ CHILD_ROLE(openWhereLocksAreRefused) {
   const tSession session("Carrier1", mode);
   say(refused + ", then " + outcomeOf(session));
   return awaitLine();
+}
+
+// With no descriptor left at its first lookup of the store's client libraries, asks for the installed switches and
+// connects a route of Carrier1Dev1; then does both again with descriptors given back. Says the four codes.
+CHILD_ROLE(lookUpWithoutDescriptors) {
+  const tLoadedLibrary library;
+  if (!takeEveryDescriptor()) return say("no limit"), 0;
+  const auto installed = nOS::findFunction<decltype(gxGetInstalledSwitches)>(library.module, "gxGetInstalledSwitches");
+  const auto connect = nOS::findFunction<decltype(nRELVO100::connectSingle)>(library.module, "connectSingle");
+  std::string said;
+  for (const char* const then : {", then ", ""}) {
+    tHostStringArray devices = nullptr;
+    nQVTRAK100::tStatus2 status;
+    const i32 asked = installed(1, &devices);
+    connect(u"/Carrier1Dev1/c0", u"bus0", 0, status);
+    said += std::to_string(asked) + ' ' + std::to_string(status.getCode()) + then;
+    for (int round = 0; round < 7; ++round) giveBackSomeDescriptors();
+  }
+  say(said);
+  std::_Exit(0);  // without the leak check, which the host's array would fail
 }
 
 int recordsInUse() {
@@ -871,6 +892,18 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
   EXPECT_EQ(tOpener().proceed(), "0 11");
   EXPECT_LE(filesInRun(), 8);
 #endif
+}
+
+// A process out of descriptors at its first lookup of the store's client libraries is told so, and keeps nothing of
+// it: its next call, with descriptors, finds them.
+TEST_F(Processes, NoDescriptorsAtTheFirstLookupIsToldAndNotKept) {
+  if (const char* const why = whyDescriptorsCannotRunOut()) GTEST_SKIP() << why;
+  tChildProcess child("lookUpWithoutDescriptors");
+  const std::string said = child.readLine();
+  if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's descriptors";
+  EXPECT_EQ(said, "-50353 -50353, then 0 0");
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_LE(filesInRun(), 8);
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ class PLATFORM_API tSharedFile {
   tByteLock testByte(u64 offset);
 
   // Where the system refused the last lock, byte lock or test for a reason of its own (kNoMemory, kFailed, or a lock
-  // that gave false without another holder): its own words and number for it, for a failure to name. May throw
-  // std::bad_alloc.
+  // that gave false without another holder): what that came to, kNoMemory or kFailed, and the system's own words and
+  // number for it, for a failure to name. The second may throw std::bad_alloc.
+  tByteLock lockFailure() const { return refusal; }
   std::string describeLockFailure() const;
 
  private:
@@ -101,6 +102,7 @@ class PLATFORM_API tSharedFile {
   u64 node = 0;
   tOpenFailure failure;
   int lockError = 0;  // errno on POSIX, GetLastError's on Windows
+  tByteLock refusal = tByteLock::kFailed;
   tForkLink link{*this};
 };
 

@@ -418,11 +418,12 @@ CHILD_ROLE(openWhereLocksAreRefused) {
   return awaitLine();
 }
 
-// With no descriptor left at its first lookup of the store's client libraries, asks for the installed switches and
-// connects a route of Carrier1Dev1; then does both again with descriptors given back. Says the four codes.
+// With no descriptor left at its first lookup of the store's client libraries, or no handle where its argument says
+// so, asks for the installed switches and connects a route of Carrier1Dev1; then does both again with descriptors
+// given back. Says the four codes.
 CHILD_ROLE(lookUpWithoutDescriptors) {
   const tLoadedLibrary library;
-  if (!takeEveryDescriptor()) return say("no limit"), 0;
+  if (!(arguments[0] == "handles" ? takeEveryHandle() : takeEveryDescriptor())) return say("no limit"), 0;
   const auto installed = nOS::findFunction<decltype(gxGetInstalledSwitches)>(library.module, "gxGetInstalledSwitches");
   const auto connect = nOS::findFunction<decltype(nRELVO100::connectSingle)>(library.module, "connectSingle");
   std::string said;
@@ -436,6 +437,20 @@ CHILD_ROLE(lookUpWithoutDescriptors) {
   }
   say(said);
   std::_Exit(0);  // without the leak check, which the host's array would fail
+}
+
+// Opens Carrier1 for writing, and commits a change while every lock of the store's writers fails with the errno of its
+// argument, and then with locks again. Says both codes, and keeps the session until its input ends.
+CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  i32 refused = 0;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_FLOCKS", ("store.writer " + arguments[0]).c_str());
+    refused = regroup(session, "Carrier1");
+  }
+  say(std::to_string(refused) + ", then " + std::to_string(API(Commit)(session)));
+  return awaitLine();
 }
 
 int recordsInUse() {
@@ -890,6 +905,19 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
     EXPECT_EQ(opener.wait(), 0);
   }
   EXPECT_EQ(tOpener().proceed(), "0 11");
+
+  // The store's writers' lock, refused, fails the commit with what the system said; the next commit saves.
+  const std::string before = tSession("Carrier1", 0).devices();
+  for (const auto& [error, expected] :
+       {std::pair<const char*, const char*>{"37", "-50103, then 0"}, {"12", "-50352, then 0"}}) {
+    SCOPED_TRACE(std::string("errno ") + error);
+    tChildProcess writer("commitWhereTheWritersLockIsRefused", {error});
+    EXPECT_EQ(writer.readLine(), expected);
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    EXPECT_EQ(writer.wait(), 0);
+  }
+  EXPECT_EQ(tSession("Carrier1", 0).devices(), before) << "two commits that regroup leave the devices as they were";
+  EXPECT_EQ(tOpener().proceed(), "0 11");
   EXPECT_LE(filesInRun(), 8);
 #endif
 }
@@ -898,11 +926,14 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
 // it: its next call, with descriptors, finds them.
 TEST_F(Processes, NoDescriptorsAtTheFirstLookupIsToldAndNotKept) {
   if (const char* const why = whyDescriptorsCannotRunOut()) GTEST_SKIP() << why;
-  tChildProcess child("lookUpWithoutDescriptors");
-  const std::string said = child.readLine();
-  if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's descriptors";
-  EXPECT_EQ(said, "-50353 -50353, then 0 0");
-  EXPECT_EQ(tOpener().proceed(), "0 11");
+  for (const std::string kind : {"descriptors", "handles"}) {
+    SCOPED_TRACE(kind);
+    tChildProcess child("lookUpWithoutDescriptors", {kind});
+    const std::string said = child.readLine();
+    if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's " << kind;
+    EXPECT_EQ(said, "-50353 -50353, then 0 0");
+    EXPECT_EQ(tOpener().proceed(), "0 11");
+  }
   EXPECT_LE(filesInRun(), 8);
 }
 

@@ -138,7 +138,7 @@ int control(std::intptr_t file, int command, struct flock& region) {
 // system's table of locks is full, and neither passes for a free byte or a lack of memory.
 tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
   lockError = error;
-  return error == ENOMEM ? tByteLock::kNoMemory : tByteLock::kFailed;
+  return refusal = error == ENOMEM ? tByteLock::kNoMemory : tByteLock::kFailed;
 }
 
 std::string tSharedFile::describeLockFailure() const {

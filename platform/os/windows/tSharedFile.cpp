@@ -82,8 +82,8 @@ tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
   switch (static_cast<DWORD>(error)) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-    case ERROR_NO_SYSTEM_RESOURCES: return tByteLock::kNoMemory;
-    default: return tByteLock::kFailed;
+    case ERROR_NO_SYSTEM_RESOURCES: return refusal = tByteLock::kNoMemory;
+    default: return refusal = tByteLock::kFailed;
   }
 }
 

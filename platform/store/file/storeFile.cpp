@@ -96,7 +96,7 @@ class tStoreFile {
       auto file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
       constexpr char kCannotLock[] = "it cannot be locked for writing";
       if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
-      if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
+      if (!file->lock(tLockKind::kExclusive)) return failToLock(*file, kCannotLock, status);
       // Every draft is made under this lock, so those that are there now are of writers that died while saving.
       nOS::tDraft::removeLeftovers(getPath(kFileName));
       writerFile = std::move(file);
@@ -127,6 +127,7 @@ class tStoreFile {
     if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
     }
+    if (!swapLock && files.count) return failToLock(*files.count, "it cannot be locked for the swap", status);
     if (!swapLock || !countUp()) return fail(kStatusStoreNotSaved, "its count of changes cannot be written", status);
     if (!draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
     files.text = std::move(text);
@@ -229,6 +230,14 @@ class tStoreFile {
     const i32 code = codeOfUnopened(failure, true, kStatusStoreNotSaved);
     if (code == kStatusStoreNotSaved) return fail(code, otherwise, status);
     fail(code, describeUnopened(failure, otherwise), status, failure.path);
+  }
+
+  // A lock that the system refuses, as a file system without locks refuses every one: what it ran out of, or else the
+  // file and the system's words. Nothing of it is kept, and the next save tries again.
+  void failToLock(const nOS::tSharedFile& file, const char* fault, tStatus2& status) {
+    const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
+    const i32 code = isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable;
+    fail(code, std::string(fault) + ": " + file.describeLockFailure(), status, file.openFailure().path);
   }
 
   // A fault that lasts is logged once, however many requests meet it. It is the store's, unless it names another path.

@@ -224,7 +224,9 @@ void tManager::open(tStatus2& status) {
   mutex.reset();
 }
 
-// A process needs no mutex to die, so memory that exists at the first call may be gone at the second.
+// A process needs no mutex to die, so memory that exists at the first call may be gone at the second. The memory's gate
+// and its file's exclusive lock are taken nowhere but here, under the table's mutex, so the waits for them wait for no
+// process that does not hold the mutex too; the lock file's bytes are never waited for.
 void tManager::attachTable(tStatus2& status) {
   locks = openLockFile(kLocksName, status);
   if (status.isFatal()) return;

@@ -403,14 +403,14 @@ CHILD_ROLE(callAHandleOfAnUnloadedCopy) {
   return 0;
 }
 
-// Opens Carrier1 in the mode of its second argument while every record lock fails with the errno of its first, and
-// then once more with locks. Says both outcomes, and keeps the second session until its input ends.
+// Opens Carrier1 in the mode of its third argument while the stand-in's variable of its first argument has the value
+// of its second, and then once more with locks. Says both outcomes, and keeps the second session until its input ends.
 CHILD_ROLE(openWhereLocksAreRefused) {
   const tLoadedLibrary library;
-  const u32 mode = std::stoul(arguments[1]);
+  const u32 mode = std::stoul(arguments[2]);
   std::string refused;
   {
-    const tScopedVariable refusing("RELVOU_TEST_REFUSED_LOCKS", arguments[0].c_str());
+    const tScopedVariable refusing(arguments[0].c_str(), arguments[1].c_str());
     refused = outcomeOf(tSession("Carrier1", mode));
   }
   const tSession session("Carrier1", mode);
@@ -881,14 +881,11 @@ TEST_F(Processes, AClosedHandleReachesNoLaterSession) {
 // A file system that refuses record locks says nothing of other processes: the open fails with the system's own
 // refusal, not as if a writer held the carrier, and the next open, with locks, works.
 TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
-#ifndef RELVOU_REFUSE_LOCKS_LIBRARY
-  GTEST_SKIP() << "no stand-in for a file system that refuses locks";
-#else
-  const std::string sanitizerOptions = nOS::getEnvironmentVariable("ASAN_OPTIONS").value_or("");
-  const tScopedVariable preload("LD_PRELOAD", RELVOU_REFUSE_LOCKS_LIBRARY);
-  const tScopedVariable sanitized("ASAN_OPTIONS", (sanitizerOptions + ":verify_asan_link_order=0").c_str());
+  if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a file system that refuses locks";
+  const tLockRefusals refusals;
+  constexpr char kRecordLocks[] = "RELVOU_TEST_REFUSED_LOCKS";
   const struct {
-    const char* error;
+    const char* refused;
     const char* mode;
     const char* expected;
   } kCases[] = {
@@ -896,10 +893,13 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
       {"37", "1", "-50103 4294967295, then 0 11"},  // where the writer's lock is asked for
       {"22", "1", "-50103 4294967295, then 0 11"},  // EINVAL
       {"12", "1", "-50352 4294967295, then 0 11"},  // ENOMEM
+      {"qvBrannetConfigSessionInformationMutex.mutex 37", "1", "-50103 4294967295, then 0 11"},  // the table's mutex
   };
-  for (const auto& [error, mode, expected] : kCases) {
-    SCOPED_TRACE(std::string("errno ") + error + ", mode " + mode);
-    tChildProcess opener("openWhereLocksAreRefused", {error, mode});
+  for (const auto& [refused, mode, expected] : kCases) {
+    SCOPED_TRACE(std::string(refused) + ", mode " + mode);
+    const bool isRecordLock = std::string(refused).find(' ') == std::string::npos;
+    tChildProcess opener("openWhereLocksAreRefused",
+                         {isRecordLock ? kRecordLocks : "RELVOU_TEST_REFUSED_FLOCKS", refused, mode});
     EXPECT_EQ(opener.readLine(), expected);
     EXPECT_EQ(tOpener().proceed(), *mode == '1' ? "-225408 21" : "0 11");
     EXPECT_EQ(opener.wait(), 0);
@@ -919,7 +919,6 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
   EXPECT_EQ(tSession("Carrier1", 0).devices(), before) << "two commits that regroup leave the devices as they were";
   EXPECT_EQ(tOpener().proceed(), "0 11");
   EXPECT_LE(filesInRun(), 8);
-#endif
 }
 
 // A process out of descriptors at its first lookup of the store's client libraries is told so, and keeps nothing of

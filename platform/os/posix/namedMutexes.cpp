@@ -19,6 +19,12 @@ class tFileMutex : public iNamedMutex {
   bool tryLock() override { return reopenIfLost() && file->tryLock(tSharedFile::tLockKind::kExclusive); }
   void unlock() override { file->unlock(); }
 
+  bool isRefusedForMemory() const override { return file->lockFailure() == tSharedFile::tByteLock::kNoMemory; }
+  std::string describeRefusal() const override {
+    return file->openFailure().path + ": " +
+           (file->isOpen() ? file->describeLockFailure() : "it cannot be opened again");
+  }
+
  private:
   bool reopenIfLost() noexcept {
     if (!file->isLost()) return true;

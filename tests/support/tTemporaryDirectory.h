@@ -63,5 +63,6 @@ class tLockRefusals {
   tScopedVariable sanitizers;
 #else
   static constexpr bool kIsThere = false;
+  tLockRefusals() {}  // so that an object for a scope counts as used
 #endif
 };

@@ -216,13 +216,15 @@ class tStoreFile {
 
   // Anew each time, since somebody may have cleared out the folder. A directory that cannot be written has no count,
   // but its store can still be read. A count that is new or cut short is made whole, so that the next look can tell
-  // a change from it; one that stays short only makes each look read the file.
+  // a change from it; one that stays short only makes each look read the file. That is not worth a wait: a reader
+  // that is stopped while it holds the shared lock would hold up every other reader.
   void openSharedCount() {
     auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
     files.countFailure = file->openFailure();
     files.count = file->isOpen() ? std::move(file) : nullptr;
-    const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
-    if (swapLock && !readCount()) countUp();
+    if (!files.count || !files.count->tryLock(tLockKind::kExclusive)) return;
+    if (!readCount()) countUp();
+    files.count->unlock();
   }
 
   // A file of run/ that cannot be opened for a save; the otherwise is the fault of one that the system denies.

@@ -93,7 +93,7 @@ void tBrannetConfig::open(const char* resourceName, const char* host, u32 mode, 
   });
 }
 
-// The session goes with the table unlocked, as it came.
+// The session is destroyed with the table unlocked, as it was built: `closed` outlives the table's lock.
 void tBrannetConfig::close(u64 handle, tStatus2& status) {
   std::unique_ptr<tBrannetConfig> closed;
   const tSessionTableLock held(status);

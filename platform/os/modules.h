@@ -17,6 +17,10 @@ using tModuleHandle = void*;
 // system's, on Linux the loader's search path. Throws std::bad_alloc when memory runs out, the system's included, so
 // that a caller need not take that for a library that cannot be loaded.
 PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
+
+// As loadModule, and says whether the system had no descriptor or handle left to load it with: that passes, and the
+// library may load at the next try.
+PLATFORM_API tModuleHandle tryLoadModule(std::u16string_view path, bool& isExhausted);
 PLATFORM_API void unloadModule(tModuleHandle module);
 
 // As loadModule, but null for a library that is not loaded already.

@@ -18,6 +18,11 @@ class iNamedMutex {
   virtual bool tryLock() = 0;
 
   virtual void unlock() = 0;
+
+  // Where lock gave false, which only a refusal of the system does: whether it ran out of memory, and what it refused,
+  // with the file or the name and its own words, for a failure to name. The second may throw std::bad_alloc.
+  virtual bool isRefusedForMemory() const = 0;
+  virtual std::string describeRefusal() const = 0;
 };
 
 // Creates the folder where it is missing. Null on a failure, which the failure, if asked for, describes.

@@ -76,6 +76,12 @@ class PLATFORM_API tSharedFile {
   // this object does not hold.
   tByteLock testByte(u64 offset);
 
+  // Where the system refused the last lock, byte lock or test for a reason of its own (kNoMemory, kFailed, or a lock
+  // that gave false without another holder): what that came to, kNoMemory or kFailed, and the system's own words and
+  // number for it, for a failure to name. The second may throw std::bad_alloc.
+  tByteLock lockFailure() const { return refusal; }
+  std::string describeLockFailure() const;
+
  private:
   static constexpr std::intptr_t kClosed = -1;
 
@@ -101,6 +107,7 @@ class PLATFORM_API tSharedFile {
   };
 
   bool takeLock(tLockKind kind, bool wait);
+  tByteLock describeFailure(int error);  // keeps the error for describeLockFailure
 
   std::intptr_t file = kClosed;
   u64 device = 0;  // what the descriptor or handle named when it was opened: on Windows, the volume and file index
@@ -112,6 +119,8 @@ class PLATFORM_API tSharedFile {
   u64 folderNode = 0;
   std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it
   tOpenFailure failure;
+  int lockError = 0;  // errno on POSIX, GetLastError's on Windows
+  tByteLock refusal = tByteLock::kFailed;
   tForkLink link{*this};
 };
 

@@ -19,10 +19,15 @@ std::u16string expand(std::string_view value) {
   return nOS::getModuleDirectory(kFolderPlaceholder.data()) + fromUTF8(value.substr(kFolderPlaceholder.size()));
 }
 
-std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view) {
+std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string path, tRegistryView view,
+                                            bool* isExhausted) {
   nOS::tOpenFailure failure;
   const std::optional<std::string> text = nOS::readWholeFile(file, &failure);
   if (!text && failure.outcome == nOS::tOpenOutcome::kMissing) return std::nullopt;
+  if (!text && failure.outcome == nOS::tOpenOutcome::kExhausted) {
+    if (isExhausted) *isExhausted = true;
+    return std::nullopt;
+  }
   std::string fault = "it cannot be read, or it is a link, no regular file, or a file that another account may change";
   const nJSON::tDocument keys = text ? nJSON::parse(*text, fault) : nullptr;
   if (!keys) _kevLogEvent("relvou_platform", "registry", kEventLevelError, "", "%s: %s\n", file.c_str(), fault.c_str());
@@ -40,11 +45,12 @@ std::optional<tRegistryKey> readKeyFromFile(const std::string& file, std::string
 
 }  // namespace
 
-std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view) {
+std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view, bool* isExhausted) {
+  if (isExhausted) *isExhausted = false;
   if (nOS::hasSystemRegistry()) return nOS::readSystemRegistryKey(path, view);
   const std::optional<std::string> directory = nOS::getPlatformDirectory();
   if (!directory) return std::nullopt;
-  return readKeyFromFile(nOS::toNativePath(*directory + "/registry.json"), path, view);
+  return readKeyFromFile(nOS::toNativePath(*directory + "/registry.json"), path, view, isExhausted);
 }
 
 }  // namespace nRegistry

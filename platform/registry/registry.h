@@ -15,7 +15,10 @@ namespace nRegistry {
 using nOS::tRegistryKey;
 using nOS::tRegistryView;
 
-// A key of HKEY_LOCAL_MACHINE, such as "Software\\Maker"; none when it is not there. May throw std::bad_alloc.
-PLATFORM_API std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view);
+// A key of HKEY_LOCAL_MACHINE, such as "Software\\Maker"; none when it is not there, or when registry.json cannot be
+// opened for now: *isExhausted, where given, then says that the system had no descriptor left, which passes, so that
+// the caller can try again rather than take the key for missing. May throw std::bad_alloc.
+PLATFORM_API std::optional<tRegistryKey> readKey(const std::string& path, tRegistryView view,
+                                                 bool* isExhausted = nullptr);
 
 }  // namespace nRegistry

@@ -7,7 +7,9 @@
 #include "platform/os/namedMutexes.h"
 #include "platform/os/tRecursiveMutex.h"
 #include "platform/status/guarded.h"
+#include "platform/status/tGenericStatusDescription.h"
 #include "platform/sync/namedObjects.h"
+#include "platform/text/utf8.h"
 
 using nQVTRAK100::tStatus2;
 
@@ -22,7 +24,7 @@ class tMutex : public iSync {
     if (status.isFatal()) return;
     const bool forever = timeoutInMilliseconds == kWaitForever;
     if (!(forever ? lock() : lockWithin(timeoutInMilliseconds))) {
-      return status.setCode(forever ? kStatusNamedObjectUnavailable : kStatusTimedOut);
+      return forever ? recordRefusal(status) : status.setCode(kStatusTimedOut);
     }
     owner = std::this_thread::get_id();
     ++depth;
@@ -54,6 +56,18 @@ class tMutex : public iSync {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+  }
+
+  // A wait without end fails only where the system refuses the named mutex, as a file system without locks does: what
+  // it ran out of, or else what it refused and its words. Nothing of it is kept, and the next acquire asks again.
+  void recordRefusal(tStatus2& status) const {
+    if (!named) return status.setCode(kStatusNamedObjectUnavailable);
+    if (named->isRefusedForMemory()) return status.setCode(kStatusOutOfMemory);
+    guarded(status, [&] {
+      nQVSTOVTS100::tGenericStatusDescription description;
+      description.set(nQVSTOVTS100::kUsageOffendingText, nQVTQXS100::fromUTF8(named->describeRefusal()));
+      status._allocateImplementationObject(kStatusNamedObjectUnavailable, "platform", "iSync", 25, &description);
+    });
   }
 
   // With the mutex held, which is given back when the named one cannot be had.

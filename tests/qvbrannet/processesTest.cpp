@@ -15,11 +15,13 @@
 
 #include "platform/os/files.h"
 #include "platform/os/processes.h"
+#include "platform/os/tSharedFile.h"
 #include "platform/sync/iSync.h"
 #include "qvbrannet/config/tBrannetConfigSessionManager.h"
 #include "qvbrannet/loadedLibrary.h"
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "relvo/immediateAPI/immediateC.h"
+#include "support/machine.h"
 #include "support/tChildProcess.h"
 
 namespace {
@@ -448,6 +450,97 @@ CHILD_ROLE(unloadWithSessionOpen) {
   return awaitLine();
 }
 
+std::string outcomeOf(const tSession& session) {
+  return std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second);
+}
+
+// Commits on the carrier of its argument until it is ended, and says only how the open went.
+CHILD_ROLE(commitWithoutEnd) {
+  const tLoadedLibrary library;
+  const tSession session(arguments[0].c_str());
+  say(std::to_string(session.opened.first));
+  while (regroup(session, arguments[0]) == 0) continue;
+  return 1;
+}
+
+// Says that it opens the carrier of its first argument in the mode of its second, and then how that went, within a
+// minute or not at all. Keeps the session until its input ends.
+CHILD_ROLE(openWithinAMinute) {
+  endAfter(60);
+  const tLoadedLibrary library;
+  say("opening");
+  const tSession session(arguments[0].c_str(), std::stoul(arguments[1]));
+  say(outcomeOf(session));
+  awaitLine();
+  return 0;
+}
+
+// Opens a session of Carrier1 for writing and closes it, in a copy of the library that it then unloads. In the copy
+// that it loads next, opens Carrier1 for reading, and says whether the two handles differ, what a read and a close
+// through the closed one give, and what a read through the open one gives.
+CHILD_ROLE(callAHandleOfAnUnloadedCopy) {
+  tBrannetSession closed = 0;
+  {
+    const tLoadedLibrary library;
+    closed = tSession("Carrier1").handle;
+  }
+  const tLoadedLibrary library;
+  const tSession reader("Carrier1", 0);
+  say(std::to_string(reader.handle != closed) + ' ' + std::to_string(readAnAttribute(closed)) + ' ' +
+      std::to_string(API(Close)(closed)) + ' ' + std::to_string(readAnAttribute(reader)));
+  return 0;
+}
+
+// Opens Carrier1 in the mode of its third argument while the stand-in's variable of its first argument has the value
+// of its second, and then once more with locks. Says both outcomes, and keeps the second session until its input ends.
+CHILD_ROLE(openWhereLocksAreRefused) {
+  const tLoadedLibrary library;
+  const u32 mode = std::stoul(arguments[2]);
+  std::string refused;
+  {
+    const tScopedVariable refusing(arguments[0].c_str(), arguments[1].c_str());
+    refused = outcomeOf(tSession("Carrier1", mode));
+  }
+  const tSession session("Carrier1", mode);
+  say(refused + ", then " + outcomeOf(session));
+  return awaitLine();
+}
+
+// With no descriptor left at its first lookup of the store's client libraries, or no handle where its argument says
+// so, asks for the installed switches and connects a route of Carrier1Dev1; then does both again with descriptors
+// given back. Says the four codes.
+CHILD_ROLE(lookUpWithoutDescriptors) {
+  const tLoadedLibrary library;
+  if (!(arguments[0] == "handles" ? takeEveryHandle() : takeEveryDescriptor())) return say("no limit"), 0;
+  const auto installed = nOS::findFunction<decltype(gxGetInstalledSwitches)>(library.module, "gxGetInstalledSwitches");
+  const auto connect = nOS::findFunction<decltype(nRELVO100::connectSingle)>(library.module, "connectSingle");
+  std::string said;
+  for (const char* const then : {", then ", ""}) {
+    tHostStringArray devices = nullptr;
+    nQVTRAK100::tStatus2 status;
+    const i32 asked = installed(1, &devices);
+    connect(u"/Carrier1Dev1/c0", u"bus0", 0, status);
+    said += std::to_string(asked) + ' ' + std::to_string(status.getCode()) + then;
+    for (int round = 0; round < 7; ++round) giveBackSomeDescriptors();
+  }
+  say(said);
+  std::_Exit(0);  // without the leak check, which the host's array would fail
+}
+
+// Opens Carrier1 for writing, and commits a change while every lock of the store's writers fails with the errno of its
+// argument, and then with locks again. Says both codes, and keeps the session until its input ends.
+CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  i32 refused = 0;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_FLOCKS", ("store.writer " + arguments[0]).c_str());
+    refused = regroup(session, "Carrier1");
+  }
+  say(std::to_string(refused) + ", then " + std::to_string(API(Commit)(session)));
+  return awaitLine();
+}
+
 int recordsInUse() {
   tSessionTable table;
   std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
@@ -467,6 +560,18 @@ struct Processes : testing::Test {
   tRack rack;
   tLoadedLibrary library;
 };
+
+std::ptrdiff_t filesInRun() {
+  return std::distance(fs::directory_iterator(tableFile().parent_path()), fs::directory_iterator());
+}
+
+// Whether another process holds the lock of the file of run/ in a way that keeps one of this kind out.
+bool isLockedIn(const std::string& name, nOS::tSharedFile::tLockKind kind) {
+  nOS::tSharedFile file(tableFile().parent_path().string(), name);
+  if (!file.tryLock(kind)) return true;
+  file.unlock();
+  return false;
+}
 
 TEST_F(Processes, AKilledOwnerMakesWayEvenWhileItHoldsTheMutex) {
   for (const bool holdsMutex : {false, true}) {
@@ -890,6 +995,120 @@ TEST_F(Processes, UncommittedWorkLeavesNoTrace) {
   EXPECT_EQ(tChildProcess("abandonSession").wait(), 0);
   EXPECT_EQ(readFile(rack.storePath()), before);
   EXPECT_EQ(tChildProcess("regroupRepeatedly", {"Carrier1", "0"}).readLine(), "Carrier1Dev1 1 2");
+}
+
+// A process that is stopped while it saves, as Ctrl-Z or a debugger stops it, holds up only what needs the store's
+// writers' lock: a writer whose start saves waits for that lock with the table unlocked, so that every other process
+// still opens its sessions, and a writer of the stopped process's carrier is refused at once.
+TEST_F(Processes, AStoppedCommitterHoldsUpOnlyTheStoresWriters) {
+  using enum nOS::tSharedFile::tLockKind;
+  rack.addObjects(R"({"name": "Carrier2", "class": "PXI-7304", "simulated": true})");
+  tChildProcess committer("commitWithoutEnd", {"Carrier1"});
+  ASSERT_EQ(committer.readLine(), "0");
+  std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
+  bool caught = false;
+  for (int attempt = 0; attempt < 2000 && !caught; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));
+    if (!committer.stop()) GTEST_SKIP() << "the system cannot stop a process";
+    caught = isLockedIn("store.writer", kExclusive) && !isLockedIn("store.count", kShared);
+    if (!caught) committer.resume();
+  }
+  ASSERT_TRUE(caught) << "the committer was never stopped while it saved";
+
+  tChildProcess saver("openWithinAMinute", {"Carrier2", "1"});
+  ASSERT_EQ(saver.readLine(), "opening");
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // for it to reach the wait
+  for (const auto& [mode, expected] : {std::pair<const char*, const char*>{"0", "0 11"}, {"1", "-225408 21"}}) {
+    tChildProcess other("openWithinAMinute", {"Carrier1", mode});
+    EXPECT_EQ(other.readLine(), "opening");
+    EXPECT_EQ(other.readLine(), expected) << "mode " << mode;
+  }
+
+  committer.resume();
+  EXPECT_EQ(saver.readLine(), "0 11");
+  committer.kill();
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_EQ(saver.wait(), 0);
+  EXPECT_THAT(tSession("Carrier1", 0).devices(), AnyOf("Carrier1Dev1 1 2", "Carrier1Left 1, Carrier1Right 2"));
+  EXPECT_LE(filesInRun(), 8);
+  EXPECT_EQ(tSession("Carrier2").opened, tOutcome(0, 11));
+}
+
+// A closed handle stays closed: no later session gets its value, not even one of a copy of the library that the
+// process loads after it unloaded the first.
+TEST_F(Processes, AClosedHandleReachesNoLaterSession) {
+  tBrannetSession closed = 0;
+  u32 reason = 0;
+  ASSERT_EQ(API(Open)("Carrier1", "", 1, &closed, &reason), 0);
+  ASSERT_EQ(API(Close)(closed), 0);
+  const tSession reader("Carrier1", 0);
+  EXPECT_NE(reader.handle, closed);
+  EXPECT_EQ(readAnAttribute(closed), -225406);
+  EXPECT_EQ(API(Close)(closed), -225406);
+  EXPECT_EQ(readAnAttribute(reader), 0);
+
+  EXPECT_EQ(tChildProcess("callAHandleOfAnUnloadedCopy").readLine(), "1 -225406 -225406 0");
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_LE(filesInRun(), 8);
+}
+
+// A file system that refuses record locks says nothing of other processes: the open fails with the system's own
+// refusal, not as if a writer held the carrier, and the next open, with locks, works.
+TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
+  if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a file system that refuses locks";
+  const tLockRefusals refusals;
+  constexpr char kRecordLocks[] = "RELVOU_TEST_REFUSED_LOCKS";
+  const struct {
+    const char* refused;
+    const char* mode;
+    const char* expected;
+  } kCases[] = {
+      {"37", "0", "-50103 501, then 0 11"},         // ENOLCK, where the record's lock is taken in an empty table
+      {"37", "1", "-50103 4294967295, then 0 11"},  // where the writer's lock is asked for
+      {"22", "1", "-50103 4294967295, then 0 11"},  // EINVAL
+      {"12", "1", "-50352 4294967295, then 0 11"},  // ENOMEM
+      {"qvBrannetConfigSessionInformationMutex.mutex 37", "1", "-50103 4294967295, then 0 11"},  // the table's mutex
+  };
+  for (const auto& [refused, mode, expected] : kCases) {
+    SCOPED_TRACE(std::string(refused) + ", mode " + mode);
+    const bool isRecordLock = std::string(refused).find(' ') == std::string::npos;
+    tChildProcess opener("openWhereLocksAreRefused",
+                         {isRecordLock ? kRecordLocks : "RELVOU_TEST_REFUSED_FLOCKS", refused, mode});
+    EXPECT_EQ(opener.readLine(), expected);
+    EXPECT_EQ(tOpener().proceed(), *mode == '1' ? "-225408 21" : "0 11");
+    EXPECT_EQ(opener.wait(), 0);
+  }
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+
+  // The store's writers' lock, refused, fails the commit with what the system said; the next commit saves.
+  const std::string before = tSession("Carrier1", 0).devices();
+  for (const auto& [error, expected] :
+       {std::pair<const char*, const char*>{"37", "-50103, then 0"}, {"12", "-50352, then 0"}}) {
+    SCOPED_TRACE(std::string("errno ") + error);
+    tChildProcess writer("commitWhereTheWritersLockIsRefused", {error});
+    EXPECT_EQ(writer.readLine(), expected);
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    EXPECT_EQ(writer.wait(), 0);
+  }
+  EXPECT_EQ(tSession("Carrier1", 0).devices(), before) << "two commits that regroup leave the devices as they were";
+  EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_LE(filesInRun(), 8);
+}
+
+// A process out of descriptors at its first lookup of the store's client libraries is told so, and keeps nothing of
+// it: its next call, with descriptors, finds them.
+TEST_F(Processes, NoDescriptorsAtTheFirstLookupIsToldAndNotKept) {
+  if (const char* const why = whyDescriptorsCannotRunOut()) GTEST_SKIP() << why;
+  for (const std::string kind : {"descriptors", "handles"}) {
+    SCOPED_TRACE(kind);
+    tChildProcess child("lookUpWithoutDescriptors", {kind});
+    const std::string said = child.readLine();
+    if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's " << kind;
+    EXPECT_EQ(said, "-50353 -50353, then 0 0");
+    EXPECT_EQ(tOpener().proceed(), "0 11");
+  }
+  EXPECT_LE(filesInRun(), 8);
 }
 
 }  // namespace

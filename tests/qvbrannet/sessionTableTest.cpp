@@ -31,6 +31,15 @@ CHILD_ROLE(holdSession7) {
   return std::cin.get();
 }
 
+// Adds a writer's session while every record lock fails with ENOLCK, and says the failure.
+CHILD_ROLE(addWhereLocksAreRefused) {
+  const tScopedVariable refusing("RELVOU_TEST_REFUSED_LOCKS", "37");
+  tStatus2 status;
+  add(kCarrier, 7, kBrannetReadWrite, status);
+  std::cout << status.toText() << std::endl;
+  return 0;
+}
+
 struct SessionTable : testing::Test {
   ~SessionTable() override { handlePackageEvent(kPackageStop); }
 
@@ -109,6 +118,19 @@ TEST_F(SessionTable, TakesOverATableThatAnEarlierVersionWrote) {
                                               nOS::getProcessId(), 8, 0,                       //
                                               0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0,  //
                                               0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
+}
+
+// So that nobody takes a file system without locks for another writer.
+TEST_F(SessionTable, ALockThatTheSystemRefusesNamesTheFileAndTheSystemsWords) {
+  if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a file system that refuses locks";
+  const tLockRefusals refusals;
+  tChildProcess child("addWhereLocksAreRefused");
+  EXPECT_THAT(child.readLine(), testing::AllOf(testing::HasSubstr("-50103"), testing::HasSubstr("SessionManager"),
+                                               testing::HasSubstr("qvBrannetConfigSessionLocks.lock"),
+                                               testing::HasSubstr("No locks available (errno 37)")));
+  EXPECT_EQ(child.wait(), 0);
+  add(kCarrier, 8, kBrannetReadWrite, status);
+  EXPECT_OK(status);
 }
 
 TEST_F(SessionTable, IsRefusedUnlessLockedAndOpensAgainAfterAFailure) {

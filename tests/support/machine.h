@@ -11,3 +11,8 @@ const char* whyDescriptorsCannotRunOut();
 // a descriptor of the C run time), and says whether it could. The second gives a few of them back.
 bool takeEveryDescriptor();
 void giveBackSomeDescriptors();
+
+// As takeEveryDescriptor, but with the system's own handles where they are not descriptors: on Windows, duplicates of
+// one handle, each of them used, since Wine needs a descriptor of its own for each handle that it uses. Gives up after
+// a while, and says whether it could. giveBackSomeDescriptors gives some of these back too.
+bool takeEveryHandle();

@@ -99,6 +99,11 @@ class tChildProcess {
   // Ends the child at once, without any clean-up of its own.
   void kill();
 
+  // Stops the child where it is, as Ctrl-Z or a debugger does, with all that it holds, and lets it go on again. The
+  // first says whether the system could stop it; the child is stopped once it returns true.
+  bool stop();
+  void resume();
+
  private:
   bool readByte(char& byte);
 

@@ -46,3 +46,23 @@ class tScopedVariable {
   const char* name;
   std::optional<std::string> before;
 };
+
+// For its scope, the children that start load the stand-in for a file system that refuses locks, where there is one
+// (support/posix/refuseLocks.c says how to make it refuse), with the sanitizers told to let it come first.
+class tLockRefusals {
+ public:
+#ifdef RELVOU_REFUSE_LOCKS_LIBRARY
+  static constexpr bool kIsThere = true;
+  tLockRefusals()
+      : preload("LD_PRELOAD", RELVOU_REFUSE_LOCKS_LIBRARY),
+        sanitizers("ASAN_OPTIONS",
+                   (nOS::getEnvironmentVariable("ASAN_OPTIONS").value_or("") + ":verify_asan_link_order=0").c_str()) {}
+
+ private:
+  tScopedVariable preload;
+  tScopedVariable sanitizers;
+#else
+  static constexpr bool kIsThere = false;
+  tLockRefusals() {}  // so that an object for a scope counts as used
+#endif
+};

@@ -12,13 +12,20 @@
 namespace nOS {
 
 tModuleHandle loadModule(std::u16string_view path) {
+  bool isExhausted = false;
+  return tryLoadModule(path, isExhausted);
+}
+
+tModuleHandle tryLoadModule(std::u16string_view path, bool& isExhausted) {
+  isExhausted = false;
   // For dlopen an empty path means the program itself.
   if (path.empty()) return nullptr;
   const std::string native = toNativePath(nQVTQXS100::toUTF8(path));
-  // dlopen sets no errno of its own, but an allocation that fails in it does.
+  // dlopen sets no errno of its own, but an allocation or an open that fails in it does.
   errno = 0;
   const tModuleHandle module = dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module && errno == ENOMEM) throw std::bad_alloc();
+  isExhausted = !module && (errno == EMFILE || errno == ENFILE);
   return module;
 }
 

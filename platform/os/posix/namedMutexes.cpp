@@ -21,6 +21,12 @@ class tFileMutex : public iNamedMutex {
   bool tryLock() override { return lockInPlace(false); }
   void unlock() override { file->unlock(); }
 
+  bool isRefusedForMemory() const override { return file->lockFailure() == tSharedFile::tByteLock::kNoMemory; }
+  std::string describeRefusal() const override {
+    return file->openFailure().path + ": " +
+           (file->isOpen() ? file->describeLockFailure() : "it cannot be opened again");
+  }
+
  private:
   static constexpr int kAttempts = 8;
 

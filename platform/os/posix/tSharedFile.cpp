@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/os/files.h"
@@ -122,7 +124,9 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
   if (isLost()) return false;
   const int operation = (kind == tLockKind::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
   while (flock(file, operation) != 0) {
-    if (errno != EINTR) return false;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) describeFailure(errno);
+    return false;
   }
   return true;
 }
@@ -155,10 +159,6 @@ struct flock byteAt(u64 offset, short type) {
   return region;
 }
 
-tSharedFile::tByteLock describeFailure(int error) {
-  return error == ENOLCK || error == ENOMEM ? tSharedFile::tByteLock::kNoMemory : tSharedFile::tByteLock::kFailed;
-}
-
 int control(std::intptr_t file, int command, struct flock& region) {
   int outcome;
   do {
@@ -168,6 +168,17 @@ int control(std::intptr_t file, int command, struct flock& region) {
 }
 
 }  // namespace
+
+// Only memory is memory: ENOLCK is what a network file system gives without its lock service, and a local one when the
+// system's table of locks is full, and neither passes for a free byte or a lack of memory.
+tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
+  lockError = error;
+  return refusal = error == ENOMEM ? tByteLock::kNoMemory : tByteLock::kFailed;
+}
+
+std::string tSharedFile::describeLockFailure() const {
+  return std::generic_category().message(lockError) + " (errno " + std::to_string(lockError) + ")";
+}
 
 tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
   if (isLost()) return tByteLock::kFailed;

@@ -41,12 +41,23 @@ tOpenedFile admit(HANDLE file, tOpenPurpose purpose) {
     return {tFileHandle(), outcome, outcome == tOpenOutcome::kRefused ? tRefusal::kLink : tRefusal::kNone};
   }
   tFileHandle handle(reinterpret_cast<std::intptr_t>(file));
+  // A handle that cannot be asked for want of memory or handles, as Wine cannot ask one without a descriptor of its
+  // own, is no file of the wrong kind: that passes.
+  const auto unasked = [] {
+    const tOpenOutcome outcome = openOutcomeOf(GetLastError());
+    const bool passes = outcome == tOpenOutcome::kExhausted || outcome == tOpenOutcome::kOutOfMemory;
+    return passes ? tOpenedFile{tFileHandle(), outcome} : refused(tRefusal::kWrongKind);
+  };
+  SetLastError(NO_ERROR);
+  const DWORD type = GetFileType(file);
+  if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) return unasked();
+  if (type != FILE_TYPE_DISK) return refused(tRefusal::kWrongKind);
   // Neither of these asks for the file's path, which Wine cannot give for a file of a folder that has moved.
   FILE_BASIC_INFO basic;
   FILE_STANDARD_INFO standard;
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
+  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) ||
       !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) {
-    return refused(tRefusal::kWrongKind);
+    return unasked();
   }
   const DWORD attributes = basic.FileAttributes;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return refused(tRefusal::kLink);

@@ -12,6 +12,12 @@
 namespace nOS {
 
 tModuleHandle loadModule(std::u16string_view path) {
+  bool isExhausted = false;
+  return tryLoadModule(path, isExhausted);
+}
+
+tModuleHandle tryLoadModule(std::u16string_view path, bool& isExhausted) {
+  isExhausted = false;
   std::wstring native(path.begin(), path.end());
   std::replace(native.begin(), native.end(), L'/', L'\\');
   // A library that is named with its folder finds its own dependencies there.
@@ -19,6 +25,7 @@ tModuleHandle loadModule(std::u16string_view path) {
   const HMODULE module = LoadLibraryExW(native.c_str(), nullptr,
                                         hasFolder ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   if (!module) throwIfLastErrorIsOutOfMemory();
+  isExhausted = !module && openOutcomeOf(GetLastError()) == tOpenOutcome::kExhausted;
   return module;
 }
 

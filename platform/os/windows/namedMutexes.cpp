@@ -1,5 +1,7 @@
 #include "platform/os/namedMutexes.h"
 
+#include <string>
+
 #include "platform/os/files.h"
 #include "platform/os/windows/kernelObjects.h"
 #include "platform/os/windows/lastError.h"
@@ -10,7 +12,7 @@ namespace {
 
 class tKernelMutex : public iNamedMutex {
  public:
-  explicit tKernelMutex(tHandle mutex) : mutex(std::move(mutex)) {}
+  tKernelMutex(tHandle mutex, std::string name) : mutex(std::move(mutex)), name(std::move(name)) {}
   ~tKernelMutex() override {
     if (held) ReleaseMutex(mutex.get());
   }
@@ -23,16 +25,24 @@ class tKernelMutex : public iNamedMutex {
     ReleaseMutex(mutex.get());
   }
 
+  bool isRefusedForMemory() const override { return openOutcomeOf(error) == tOpenOutcome::kOutOfMemory; }
+  std::string describeRefusal() const override {
+    return "the mutex " + name + ": the system cannot wait for it (error " + std::to_string(error) + ")";
+  }
+
  private:
   // A mutex whose holder ended is handed on as abandoned, and is ours all the same.
   bool lockWithin(DWORD milliseconds) {
     const DWORD outcome = WaitForSingleObject(mutex.get(), milliseconds);
     held = outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
+    if (outcome == WAIT_FAILED) error = GetLastError();
     return held;
   }
 
   const tHandle mutex;
+  const std::string name;
   bool held = false;
+  DWORD error = ERROR_SUCCESS;
 };
 
 }  // namespace
@@ -56,7 +66,7 @@ std::unique_ptr<iNamedMutex> openNamedMutex(const std::string& folder, const std
     why = {isShortOfSomething ? outcome : tOpenOutcome::kDenied, tRefusal::kNone, toNativePath(folder)};
     return nullptr;
   }
-  return std::make_unique<tKernelMutex>(std::move(mutex));
+  return std::make_unique<tKernelMutex>(std::move(mutex), name);
 }
 
 }  // namespace nOS

@@ -1,5 +1,6 @@
 #include "platform/os/tSharedFile.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/os/files.h"
@@ -83,7 +84,9 @@ bool tSharedFile::takeLock(tLockKind kind, bool wait) {
   const DWORD flags =
       (kind == tLockKind::kShared ? 0 : LOCKFILE_EXCLUSIVE_LOCK) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   OVERLAPPED position = lockedByte();
-  return LockFileEx(asHandle(file), flags, 0, 1, 0, &position);
+  if (LockFileEx(asHandle(file), flags, 0, 1, 0, &position)) return true;
+  if (GetLastError() != ERROR_LOCK_VIOLATION) describeFailure(static_cast<int>(GetLastError()));
+  return false;
 }
 
 void tSharedFile::unlock() {
@@ -109,13 +112,27 @@ tSharedFile::tByteLock tSharedFile::lockByte(u64 offset) {
   if (LockFileEx(asHandle(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position)) {
     return tByteLock::kDone;
   }
-  switch (GetLastError()) {
-    case ERROR_LOCK_VIOLATION: return tByteLock::kHeldElsewhere;
+  const DWORD error = GetLastError();
+  return error == ERROR_LOCK_VIOLATION ? tByteLock::kHeldElsewhere : describeFailure(static_cast<int>(error));
+}
+
+tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
+  lockError = error;
+  switch (static_cast<DWORD>(error)) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-    case ERROR_NO_SYSTEM_RESOURCES: return tByteLock::kNoMemory;
-    default: return tByteLock::kFailed;
+    case ERROR_NO_SYSTEM_RESOURCES: return refusal = tByteLock::kNoMemory;
+    default: return refusal = tByteLock::kFailed;
   }
+}
+
+std::string tSharedFile::describeLockFailure() const {
+  char text[256] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      static_cast<DWORD>(lockError), 0, text, sizeof text, nullptr);
+  std::string words(text, length);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) words.pop_back();
+  return (words.empty() ? "the system refused it" : words) + " (error " + std::to_string(lockError) + ")";
 }
 
 void tSharedFile::unlockByte(u64 offset) {

@@ -103,7 +103,7 @@ class tStoreFile {
       for (int attempt = 0; attempt < kLockAttempts && (!file || file->isMoved()); ++attempt) {
         file = std::make_unique<nOS::tSharedFile>(run, "store.writer");
         if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
-        if (!file->lock(tLockKind::kExclusive)) return fail(kStatusStoreNotSaved, kCannotLock, status);
+        if (!file->lock(tLockKind::kExclusive)) return failToLock(*file, kCannotLock, status);
       }
       if (file->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
       // Every draft is made under this lock, so those that are there now are of writers that died while saving.
@@ -139,6 +139,7 @@ class tStoreFile {
     if (!swapLock && files.countFailure.outcome != tOpenOutcome::kOpened) {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
     }
+    if (!swapLock && files.count) return failToLock(*files.count, "it cannot be locked for the swap", status);
     if (swapLock && files.count->isMoved()) {
       nextLook = {};  // the next look opens the count that the name leads to now
       return fail(kStatusStoreNotSaved, "its count of changes was removed or replaced while it was locked", status);
@@ -231,13 +232,15 @@ class tStoreFile {
 
   // Anew each time, since somebody may have cleared out the folder. A directory that cannot be written has no count,
   // but its store can still be read. A count that is new or cut short is made whole, so that the next look can tell
-  // a change from it; one that stays short only makes each look read the file.
+  // a change from it; one that stays short only makes each look read the file. That is not worth a wait: a reader
+  // that is stopped while it holds the shared lock would hold up every other reader.
   void openSharedCount() {
     auto file = std::make_unique<nOS::tSharedFile>(getPath("run"), "store.count");
     files.countFailure = file->openFailure();
     files.count = file->isOpen() ? std::move(file) : nullptr;
-    const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
-    if (swapLock && !readCount()) countUp();
+    if (!files.count || !files.count->tryLock(tLockKind::kExclusive)) return;
+    if (!readCount()) countUp();
+    files.count->unlock();
   }
 
   // A file of run/ that cannot be opened for a save; the otherwise is the fault of one that the system denies.
@@ -245,6 +248,14 @@ class tStoreFile {
     const i32 code = codeOfUnopened(failure, true, kStatusStoreNotSaved);
     if (code == kStatusStoreNotSaved) return fail(code, otherwise, status);
     fail(code, describeUnopened(failure, otherwise), status, failure.path);
+  }
+
+  // A lock that the system refuses, as a file system without locks refuses every one: what it ran out of, or else the
+  // file and the system's words. Nothing of it is kept, and the next save tries again.
+  void failToLock(const nOS::tSharedFile& file, const char* fault, tStatus2& status) {
+    const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
+    const i32 code = isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable;
+    fail(code, std::string(fault) + ": " + file.describeLockFailure(), status, file.openFailure().path);
   }
 
   // A fault that lasts is logged once, however many requests meet it. It is the store's, unless it names another path.

@@ -18,8 +18,8 @@ namespace nQVBRANNET100 {
 
 inline constexpr tReportingUnit kSessionUnit{R"(source\qvbrannet\config\tBrannetConfig)"};
 
-// One configuration session on one carrier. Its address is the handle of the configuration API, whose header says what
-// the operations do.
+// One configuration session on one carrier, which the configuration API's header describes. Its handle there is a
+// number that the process never gives twice, not its address.
 //
 // Edits go to the session's list of devices and to its sandbox together, and one that fails changes neither.
 class tBrannetConfig {

@@ -9,6 +9,7 @@
 #include "platform/sync/iSync.h"
 #include "platform/sync/lockFiles.h"
 #include "platform/sync/tMemBlockReferenceBase.h"
+#include "platform/text/utf8.h"
 
 namespace nQVBRANNET100 {
 namespace {
@@ -41,10 +42,13 @@ constexpr u64 kCarrierByteSpan = u64{1} << 40;
 constexpr tFailure kCannotTell{kStatusNamedObjectUnavailable, kUnit, 700};
 constexpr tFailure kNoMemoryToTell{kStatusOutOfMemory, kUnit, 701};
 
-// A session of this process: its record as it was written, and the record's index, whose byte this process holds.
+// A session of this process: its record as it was written, and the record's index, whose byte this process holds. One
+// that is admitted but not yet filled has neither handle nor object, and its record stays free in the table.
 struct tOwnSession {
   tSessionRecord record;
   std::size_t slot;
+
+  bool isFilled() const { return record.handle != 0; }
 };
 
 // All are null or empty while the table is closed in this process. The table is this process's copy, read at each lock
@@ -114,14 +118,16 @@ void writeTable(tStatus2& status) { memory->write(localTable.get(), sizeof(tSess
 
 // Whatever another process wrote over them.
 void restoreOwnRecords() {
-  for (const tOwnSession& own : ownSessions) localTable->records[own.slot] = own.record;
+  for (const tOwnSession& own : ownSessions)
+    localTable->records[own.slot] = own.isFilled() ? own.record : tSessionRecord{};
 }
 
 bool isInUse(const tSessionRecord& record) { return record.handle != 0 || record.object != 0; }
 
 tOwnSession* findOwnSession(u64 handle) {
-  const auto own = std::find_if(ownSessions.begin(), ownSessions.end(),
-                                [&](const tOwnSession& candidate) { return candidate.record.handle == handle; });
+  const auto own = std::find_if(ownSessions.begin(), ownSessions.end(), [&](const tOwnSession& candidate) {
+    return candidate.isFilled() && candidate.record.handle == handle;
+  });
   return own == ownSessions.end() ? nullptr : &*own;
 }
 
@@ -144,28 +150,32 @@ bool isOwnWriter(u64 byte) {
   });
 }
 
+// A lock that the system refuses says nothing of other processes, as a file system without locks refuses every one: the
+// failure names the file and the system's words, and the next call asks again.
+void recordRefusal(nOS::tSharedFile::tByteLock outcome, tStatus2& status) {
+  if (outcome == nOS::tSharedFile::tByteLock::kNoMemory) return kNoMemoryToTell.record(status);
+  guarded(status, [&] {
+    nRELVO100::tDescription description;
+    description.set(nRELVO100::kUsageFilePath, nQVTQXS100::fromUTF8(locks->openFailure().path));
+    description.set(nRELVO100::kUsageOffendingText, nQVTQXS100::fromUTF8(locks->describeLockFailure()));
+    kCannotTell.record(description, status);
+  });
+}
+
 // Whether the system says that another process holds the byte; true where it cannot say, with the failure recorded,
 // so that doubt frees nothing.
 bool isHeldElsewhere(u64 byte, tStatus2& status) {
-  switch (locks->testByte(byte)) {
-    case nOS::tSharedFile::tByteLock::kDone: return false;
-    case nOS::tSharedFile::tByteLock::kHeldElsewhere: return true;
-    case nOS::tSharedFile::tByteLock::kNoMemory: kNoMemoryToTell.record(status); return true;
-    case nOS::tSharedFile::tByteLock::kFailed: break;
-  }
-  kCannotTell.record(status);
+  const nOS::tSharedFile::tByteLock outcome = locks->testByte(byte);
+  if (outcome == nOS::tSharedFile::tByteLock::kDone) return false;
+  if (outcome != nOS::tSharedFile::tByteLock::kHeldElsewhere) recordRefusal(outcome, status);
   return true;
 }
 
 // Takes the byte for this process; false when another process holds it or the system refuses, which is recorded.
 bool takeByte(u64 byte, tStatus2& status) {
-  switch (locks->lockByte(byte)) {
-    case nOS::tSharedFile::tByteLock::kDone: return true;
-    case nOS::tSharedFile::tByteLock::kHeldElsewhere: return false;
-    case nOS::tSharedFile::tByteLock::kNoMemory: kNoMemoryToTell.record(status); return false;
-    case nOS::tSharedFile::tByteLock::kFailed: break;
-  }
-  kCannotTell.record(status);
+  const nOS::tSharedFile::tByteLock outcome = locks->lockByte(byte);
+  if (outcome == nOS::tSharedFile::tByteLock::kDone) return true;
+  if (outcome != nOS::tSharedFile::tByteLock::kHeldElsewhere) recordRefusal(outcome, status);
   return false;
 }
 
@@ -216,7 +226,9 @@ void tManager::open(tStatus2& status) {
   mutex.reset();
 }
 
-// A process needs no mutex to die, so memory that exists at the first call may be gone at the second.
+// A process needs no mutex to die, so memory that exists at the first call may be gone at the second. The memory's gate
+// and its file's exclusive lock are taken nowhere but here, under the table's mutex, so the waits for them wait for no
+// process that does not hold the mutex too; the lock file's bytes are never waited for.
 void tManager::attachTable(tStatus2& status) {
   locks = openLockFile(kLocksName, status);
   if (status.isFatal()) return;
@@ -303,42 +315,76 @@ bool tManager::isOpenAllowed(tSessionTable& table, const nQVVANT100::tGUID& devi
   return status.isNotFatal() && !refused;
 }
 
-// Nothing may fail once the table holds the record. The carrier's byte is taken last, and is what admits a writer even
-// if another process has gone round the table.
 void tManager::addSession(tSessionTable& table, const nQVVANT100::tGUID& device, u64 handle, u32 mode, u64 object,
                           tStatus2& status) {
-  if (!isOpenAllowed(table, device, mode, status)) return kNotAdmitted.record(status);
+  const std::optional<std::size_t> slot = admitSession(table, device, mode, status);
+  if (!slot) return;
+  fillSession(table, *slot, handle, object, status);
+  if (status.isFatal()) withdrawSession(&table, *slot);
+}
+
+// The carrier's byte is taken last, and is what admits a writer even if another process has gone round the table.
+std::optional<std::size_t> tManager::admitSession(tSessionTable& table, const nQVVANT100::tGUID& device, u32 mode,
+                                                  tStatus2& status) {
+  if (!isOpenAllowed(table, device, mode, status)) {
+    kNotAdmitted.record(status);
+    return std::nullopt;
+  }
   guarded(status, [&] { ownSessions.reserve(ownSessions.size() + 1); });
-  if (status.isFatal()) return;
+  if (status.isFatal()) return std::nullopt;
 
   std::size_t slot = 0;
   for (; slot < table.records.size(); ++slot) {
     if (table.records[slot].object != 0 || isOwnSlot(slot)) continue;
     if (takeByte(slot, status)) break;
-    if (status.isFatal()) return;
+    if (status.isFatal()) return std::nullopt;
   }
-  if (slot == table.records.size()) return kTableFull.record(status);
+  if (slot == table.records.size()) {
+    kTableFull.record(status);
+    return std::nullopt;
+  }
 
-  const tSessionRecord record{handle, device.getPlain(), mode, nOS::getProcessId(), object};
+  const tSessionRecord record{0, device.getPlain(), mode, nOS::getProcessId(), 0};
   if (mode == kBrannetReadWrite && !takeByte(carrierByte(record.device), status)) {
     locks->unlockByte(slot);
-    return kNotAdmitted.record(status);
+    kNotAdmitted.record(status);
+    return std::nullopt;
   }
   ownSessions.push_back({record, slot});
-  table.records[slot] = record;
+  table.records[slot] = {};
+  return slot;
+}
+
+void tManager::fillSession(tSessionTable& table, std::size_t slot, u64 handle, u64 object, tStatus2& status) {
+  if (!checkOpen(status) || !checkLocked(table, status)) return;
+  if (handle == 0) return kNullHandle.record(status);
+  const auto own = std::find_if(ownSessions.begin(), ownSessions.end(), [&](const tOwnSession& candidate) {
+    return candidate.slot == slot && !candidate.isFilled();
+  });
+  if (own == ownSessions.end()) return kNotAdmitted.record(status);
+  own->record.handle = handle;
+  own->record.object = object;
+  table.records[slot] = own->record;
+}
+
+// The carrier's byte goes only when no other session of this process writes to the carrier.
+void tManager::withdrawSession(tSessionTable* table, std::size_t slot) {
+  const auto own = std::find_if(ownSessions.begin(), ownSessions.end(),
+                                [&](const tOwnSession& candidate) { return candidate.slot == slot; });
+  if (own == ownSessions.end() || !locks) return;
+  const tOwnSession removed = *own;
+  ownSessions.erase(own);
+  if (table) table->records[slot] = {};
+  locks->unlockByte(slot);
+  const u64 byte = carrierByte(removed.record.device);
+  if (removed.record.mode == kBrannetReadWrite && !isOwnWriter(byte)) locks->unlockByte(byte);
 }
 
 void tManager::removeSession(tSessionTable& table, u64 handle, tStatus2& status) {
   if (!checkOpen(status) || !checkLocked(table, status)) return;
   const tOwnSession* const own = findOwnSession(handle);
   if (!own) return kNothingToRemove.record(status);
-  const tOwnSession removed = *own;
-  std::erase_if(ownSessions, [&](const tOwnSession& candidate) { return &candidate == own; });
-
-  table.records[removed.slot] = {};
-  locks->unlockByte(removed.slot);
-  const u64 byte = carrierByte(removed.record.device);
-  if (removed.record.mode == kBrannetReadWrite && !isOwnWriter(byte)) locks->unlockByte(byte);
+  withdrawSession(&table, own->slot);
 }
 
 const tSessionRecord* tManager::findSessionByDevice(tSessionTable& table, const nQVVANT100::tGUID& device,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "qvbrannet/names.h"
 
@@ -8,8 +9,9 @@ namespace nQVBRANNET100 {
 
 class tBrannetConfig;
 
-// As it stands, a free record. The handle and the object mean something only to the owner, and are the same value.
-// Any process that may write the table may write a record, so none is trusted: see tBrannetConfigSessionManager.
+// As it stands, a free record. The handle and the object mean something only to the owner: the handle is a number that
+// the owner never gives twice, and the object the session's address. Any process that may write the table may write a
+// record, so none is trusted: see tBrannetConfigSessionManager.
 struct tSessionRecord {
   u64 handle = 0;
   tYZGUID device;
@@ -60,6 +62,18 @@ class tBrannetConfigSessionManager {
 
   static void addSession(tSessionTable& table, const nQVVANT100::tGUID& device, u64 handle, u32 mode, u64 object,
                          tStatus2& status);
+
+  // addSession in two steps, so that the session can be built with the table unlocked: no process waits for another
+  // lock while it holds the table's mutex. The first admits the session as isOpenAllowed does, and takes its record's
+  // lock and, for a writer, the carrier's, which keep every other writer out from then on; it gives the record's index,
+  // or none with the failure recorded, -225407 where it refuses. The record stays free in the table until the second
+  // step fills it, which fails (-225407) only where the process lost its sessions in between.
+  // withdrawSession lets go of the session of that index, filled or not; it needs no table, and frees the record in the
+  // one given, if any, so that it can let go even where the table cannot be locked.
+  static std::optional<std::size_t> admitSession(tSessionTable& table, const nQVVANT100::tGUID& device, u32 mode,
+                                                 tStatus2& status);
+  static void fillSession(tSessionTable& table, std::size_t slot, u64 handle, u64 object, tStatus2& status);
+  static void withdrawSession(tSessionTable* table, std::size_t slot);
   static void removeSession(tSessionTable& table, u64 handle, tStatus2& status);
 
   // The carrier's read-write session, or else its last read-only one, or null. Frees the carrier's records that are

@@ -37,7 +37,7 @@ struct tEntries {
 };
 
 tCriticalSection loaderLock;
-std::optional<tEntries> entries;  // there once the load has been tried
+std::optional<tEntries> entries;  // there once a load has found the libraries, or found that there are none
 bool clientInitialized = false;
 std::atomic<bool> localConfigurationKept = false;
 
@@ -49,11 +49,12 @@ std::optional<std::u16string> findValue(const std::optional<tRegistryKey>& key, 
   return narrow && narrow->size() < kRegistryValueRoom ? std::optional(text) : std::nullopt;
 }
 
-// The folder of the client libraries, or nothing.
-std::u16string readVRXRegistryValues() {
-  const std::optional<tRegistryKey> defaultView = nRegistry::readKey(kRegistryKey, tRegistryView::kDefault);
+// The folder of the client libraries, or nothing; isExhausted says where that was for want of a descriptor.
+std::u16string readVRXRegistryValues(bool& isExhausted) {
+  const std::optional<tRegistryKey> defaultView =
+      nRegistry::readKey(kRegistryKey, tRegistryView::kDefault, &isExhausted);
   if (!defaultView) return {};
-  const std::optional<tRegistryKey> secondView = nRegistry::readKey(kRegistryKey, tRegistryView::k32Bit);
+  const std::optional<tRegistryKey> secondView = nRegistry::readKey(kRegistryKey, tRegistryView::k32Bit, &isExhausted);
 
   const auto firstPresent = [&](std::initializer_list<const char16_t*> names) -> std::u16string {
     for (const char16_t* const name : names) {
@@ -68,9 +69,14 @@ std::u16string readVRXRegistryValues() {
 
 // The folder brings its own closing separator. A relative one would be looked for from the current folder, which is
 // the caller's and not the registry's, so it is refused.
-nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fileName, std::size_t room) {
+nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fileName, std::size_t room,
+                               bool& isExhausted) {
   const std::u16string path = folder + fileName;
-  return !nOS::isAbsolutePath(folder) || path.size() >= room ? nullptr : nOS::loadModule(path);
+  bool isLoadExhausted = false;
+  const nOS::tModuleHandle module =
+      !nOS::isAbsolutePath(folder) || path.size() >= room ? nullptr : nOS::tryLoadModule(path, isLoadExhausted);
+  isExhausted = isExhausted || isLoadExhausted;
+  return module;
 }
 
 // Why loadLibrary gave null. Every call that asks the store fails without the libraries, and says no more than its
@@ -86,12 +92,21 @@ std::string whyNotLoaded(const std::u16string& folder, const char16_t* fileName,
   return toUTF8(path) + (path.size() >= room ? " is too long" : " does not load");
 }
 
-// Under the lock. An attempt that runs out of memory does not count as one.
-const tEntries& loadVRXClientLibraries() {
+// Under the lock. An attempt that the system cut short, for want of memory or of descriptors, does not count as one:
+// the next call tries again, and this one is -50353 where descriptors ran out. A lasting miss is kept, and logged once.
+const tEntries& loadVRXClientLibraries(bool& isExhausted) {
+  static const tEntries none;
+  isExhausted = false;
   if (entries) return *entries;
-  const std::u16string folder = readVRXRegistryValues();
-  const nOS::tModuleHandle client = loadLibrary(folder, u"vrx.dll", kClientPathRoom);
-  const nOS::tModuleHandle utilities = loadLibrary(folder, u"vrxutils.dll", kUtilitiesPathRoom);
+  const std::u16string folder = readVRXRegistryValues(isExhausted);
+  const nOS::tModuleHandle client = loadLibrary(folder, u"vrx.dll", kClientPathRoom, isExhausted);
+  const nOS::tModuleHandle utilities = loadLibrary(folder, u"vrxutils.dll", kUtilitiesPathRoom, isExhausted);
+  if (isExhausted) {
+    for (const nOS::tModuleHandle loaded : {client, utilities}) {
+      if (loaded) nOS::unloadModule(loaded);
+    }
+    return none;
+  }
   if (!client || !utilities) {
     const std::string reason = client ? whyNotLoaded(folder, u"vrxutils.dll", kUtilitiesPathRoom)
                                       : whyNotLoaded(folder, u"vrx.dll", kClientPathRoom);
@@ -119,19 +134,23 @@ tVRXResult initializeVRXClient() {
   tStatus2 status;
   return guarded(status, kStatusOutOfMemory, [] {
     const std::lock_guard lock(loaderLock);
-    tVRXInitialize* const initialize = loadVRXClientLibraries().vrxInitialize;
+    bool isExhausted = false;
+    tVRXInitialize* const initialize = loadVRXClientLibraries(isExhausted).vrxInitialize;
+    if (isExhausted) return static_cast<tVRXResult>(kStatusTooManyOpenFiles);
     return !std::exchange(clientInitialized, true) && initialize ? initialize(0) : kVRXOk;
   });
 }
 
 IvrxConfiguration* getVRXConfigurationRaw(u32 flags, const char16_t* systemName, tVRXResult* result) {
   tStatus2 status;
-  tVRXGetConfiguration* const getConfiguration = guarded(status, [] {
+  bool isExhausted = false;
+  tVRXGetConfiguration* const getConfiguration = guarded(status, [&] {
     const std::lock_guard lock(loaderLock);
-    return loadVRXClientLibraries().vrxGetConfiguration;
+    return loadVRXClientLibraries(isExhausted).vrxGetConfiguration;
   });
 
   IvrxConfiguration* configuration = nullptr;
+  if (isExhausted) status.setCode(kStatusTooManyOpenFiles);
   if (getConfiguration) status.setCode(getConfiguration(systemName, flags, &configuration));
   if (!configuration) status.setCode(kVRXFailed);
   if (result) *result = status.getCode();

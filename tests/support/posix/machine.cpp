@@ -37,3 +37,5 @@ void giveBackSomeDescriptors() {
     taken.pop_back();
   }
 }
+
+bool takeEveryHandle() { return takeEveryDescriptor(); }

@@ -154,3 +154,10 @@ void tChildProcess::kill() {
   ::kill(process, SIGKILL);
   wait();
 }
+
+bool tChildProcess::stop() {
+  int outcome = 0;
+  return ::kill(process, SIGSTOP) == 0 && waitpid(process, &outcome, WUNTRACED) == process && WIFSTOPPED(outcome);
+}
+
+void tChildProcess::resume() { ::kill(process, SIGCONT); }

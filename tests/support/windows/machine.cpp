@@ -28,6 +28,7 @@ void installOnThisMachine() {
 namespace {
 
 std::vector<int> taken;
+std::vector<HANDLE> takenHandles;
 
 }  // namespace
 
@@ -45,4 +46,30 @@ void giveBackSomeDescriptors() {
     _close(taken.back());
     taken.pop_back();
   }
+  for (int i = 0; i < 8 && !takenHandles.empty(); ++i) {
+    CloseHandle(takenHandles.back());
+    takenHandles.pop_back();
+  }
+}
+
+// Asking a duplicate for its size makes Wine fetch a descriptor for it, which it keeps while the handle lives.
+bool takeEveryHandle() {
+  wchar_t program[MAX_PATH];
+  if (GetModuleFileNameW(nullptr, program, MAX_PATH) == 0) return false;
+  const HANDLE file = CreateFileW(program, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  takenHandles.push_back(file);
+  constexpr std::size_t kMostHandles = 200000;
+  takenHandles.reserve(kMostHandles);
+  while (takenHandles.size() < kMostHandles) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+      return true;
+    }
+    takenHandles.push_back(copy);
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(copy, &size)) return true;
+  }
+  return false;
 }

@@ -168,3 +168,24 @@ void tChildProcess::kill() {
   TerminateProcess(asHandle(process), 1);
   wait();
 }
+
+namespace {
+
+using tSuspension = LONG(WINAPI*)(HANDLE);
+
+tSuspension findSuspension(const char* name) {
+  return reinterpret_cast<tSuspension>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+}  // namespace
+
+// Every thread of the child, as a debugger suspends them.
+bool tChildProcess::stop() {
+  const tSuspension suspend = findSuspension("NtSuspendProcess");
+  return suspend && suspend(asHandle(process)) >= 0;
+}
+
+void tChildProcess::resume() {
+  if (const tSuspension resumeAll = findSuspension("NtResumeProcess")) resumeAll(asHandle(process));
+}

@@ -1,0 +1,89 @@
+// Stands in for a file system that refuses locks, as a network file system without its lock service does: while
+// RELVOU_TEST_REFUSED_LOCKS holds an errno, every fcntl that sets or asks a record lock fails with it; while
+// RELVOU_TEST_REFUSED_FLOCKS holds a file's name and an errno, such as "store.writer 37", so does every flock of a file
+// of that name. A test's child loads it through LD_PRELOAD, and may change the variables as it runs.
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdarg.h>
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+typedef int (*tControl)(int, int, ...);
+
+static int refusalOf(int command) {
+  switch (command) {
+    case F_SETLK:
+    case F_SETLKW:
+    case F_GETLK:
+    case F_OFD_SETLK:
+    case F_OFD_SETLKW:
+    case F_OFD_GETLK: break;
+    default: return 0;
+  }
+  const char* const error = getenv("RELVOU_TEST_REFUSED_LOCKS");
+  return error ? atoi(error) : 0;
+}
+
+// The third argument, where there is one, is a pointer or an int, and either passes as a pointer.
+static int control(const char* name, int descriptor, int command, void* argument) {
+  const int error = refusalOf(command);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  tControl real = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, name);
+  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "fcntl");
+  return real(descriptor, command, argument);
+}
+
+__attribute__((visibility("default"))) int fcntl(int descriptor, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  return control("fcntl", descriptor, command, argument);
+}
+
+__attribute__((visibility("default"))) int fcntl64(int descriptor, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  return control("fcntl64", descriptor, command, argument);
+}
+
+// The name is the last part of the path that the descriptor leads to.
+static int flockRefusalOf(int descriptor) {
+  const char* const refused = getenv("RELVOU_TEST_REFUSED_FLOCKS");
+  const char* const space = refused ? strchr(refused, ' ') : NULL;
+  if (!space) return 0;
+  char link[64];
+  char path[PATH_MAX];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+  const ssize_t length = readlink(link, path, sizeof path - 1);
+  if (length <= 0) return 0;
+  path[length] = '\0';
+  const char* const slash = strrchr(path, '/');
+  const char* const name = slash ? slash + 1 : path;
+  const size_t nameLength = (size_t)(space - refused);
+  return strlen(name) == nameLength && strncmp(name, refused, nameLength) == 0 ? atoi(space + 1) : 0;
+}
+
+__attribute__((visibility("default"))) int flock(int descriptor, int operation) {
+  const int error = flockRefusalOf(descriptor);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  int (*real)(int, int) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, "flock");
+  return real(descriptor, operation);
+}

@@ -814,10 +814,6 @@ TEST_F(Processes, AProcessThatUnloadsTheLibraryWithASessionOpenMakesWayAndStarts
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
-int filesInRun() {
-  return static_cast<int>(std::distance(fs::directory_iterator(tableFile().parent_path()), fs::directory_iterator()));
-}
-
 // Each is what another process of the account may do to run/ while a writer holds Carrier1. Windows refuses each
 // while the library holds the files. POSIX does each, and the writer stops acting at its next call, so that it never
 // acts beside the next writer; that one is let in at once where the lock file went, and once the writer has stopped

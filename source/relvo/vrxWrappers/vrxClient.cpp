@@ -6,6 +6,7 @@
 #include "common/tCriticalSection.h"
 #include "platform/diagnostics/diagnostics.h"
 #include "platform/os/codePages.h"
+#include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/modules.h"
 #include "platform/os/systemRegistry.h"
@@ -83,6 +84,9 @@ nOS::tModuleHandle loadLibrary(const std::u16string& folder, const char16_t* fil
 // code, so the log says this once a process.
 std::string whyNotLoaded(const std::u16string& folder, const char16_t* fileName, std::size_t room) {
   using nQVTQXS100::toUTF8;
+  if (folder.empty() && !nOS::hasSystemRegistry() && !nOS::getPlatformDirectory()) {
+    return std::string(nOS::kPlatformDirectoryVariable) + ", whose registry.json names their folder, is not set";
+  }
   if (folder.empty()) {
     const char* const where = nOS::hasSystemRegistry() ? "" : " in the platform directory's registry.json";
     return std::string("no value of the registry key ") + kRegistryKey + where + " names their folder";

@@ -1,9 +1,12 @@
+#include <cstdio>
+#include <filesystem>
 #include <list>
 #include <span>
 #include <thread>
 
 #include "platform/host/gxrt.h"
 #include "platform/os/modules.h"
+#include "platform/os/systemRegistry.h"
 #include "platform/os/threadSlots.h"
 #include "support/tChildProcess.h"
 #include "support/tRecordingSink.h"
@@ -359,6 +362,66 @@ CHILD_ROLE(askWithoutAnyHost) {
 TEST_F(Host, WithoutOneALoadedRunTimeLibraryServesOrElseOurOwn) {
   EXPECT_EQ(tChildProcess("sortWithALoadedRunTime").wait(), 0);
   EXPECT_EQ(tChildProcess("askWithoutAnyHost").wait(), 0);
+}
+
+// Says, twice, what each call that asks the store's client libraries gives, for the device Mux1 of the GUID given.
+CHILD_ROLE(askTheStoresClientLibraries) {
+  const nOS::tModule module = load(TEST_HOST_PATH);
+  SetGXRTModule(module.get());
+  const auto newString = [&](const std::string& content) {
+    const auto handle = nOS::findFunction<decltype(DSNewHandle)>(module.get(), "DSNewHandle")(4 + content.size());
+    const auto string = reinterpret_cast<tHostString>(handle);
+    (*string)->length = static_cast<i32>(content.size());
+    content.copy((*string)->text, content.size());
+    return string;
+  };
+  const tHostString mux = newString("Mux1");
+  const tHostString guid = newString(arguments.at(0));
+  for (int round = 0; round < 2; ++round) {
+    tHostStringArray strings = nullptr;
+    tHostString text = nullptr;
+    u32 value = 0;
+    tStatus2 status;
+    connectSingle(u"/Mux1/ch9", u"com0", 0, status);
+    const i32 codes[] = {gxGetInstalledSwitches(1, &strings),
+                         gxGetSwitchTopologies(&mux, &strings),
+                         gxGetDeviceIDFromDeviceGUIDString(&guid, &text),
+                         getU32SwitchAttribute("Mux1", 10000, &value),
+                         gxGetU32SwitchAttribute(&mux, 10000, &value),
+                         status.getCode()};
+    for (const i32 code : codes) std::printf("%d ", code);
+    std::printf("\n");
+  }
+  return 0;
+}
+
+// As the platform directory's page says, for each way of missing the directory, its registry.json or its store: the
+// codes of gxGetInstalledSwitches, gxGetSwitchTopologies, gxGetDeviceIDFromDeviceGUIDString, getU32SwitchAttribute,
+// gxGetU32SwitchAttribute and connectSingle, the same at a second call.
+TEST_F(Host, TheCallsThatAskTheStoresClientLibrariesSayWhatIsMissing) {
+  if (nOS::hasSystemRegistry()) GTEST_SKIP() << "the registry is the machine's, which other test programs share";
+  const std::string guid = tRack::guidOf(u"Mux1").toString();
+  const auto ask = [&] {
+    tChildProcess child("askTheStoresClientLibraries", {guid});
+    const std::string first = child.readLine();
+    EXPECT_EQ(child.readLine(), first) << "at the second call";
+    EXPECT_EQ(child.wait(), 0);
+    return first;
+  };
+  const std::string kUnset = "-2147467259 -2147467259 -223109 -88600 -88600 -88600 ";
+  {
+    const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
+    EXPECT_EQ(ask(), kUnset);
+  }
+  {
+    const tScopedVariable emptied(nOS::kPlatformDirectoryVariable, "");
+    EXPECT_EQ(ask(), kUnset);
+  }
+  std::filesystem::rename(rack.path() / "registry.json", rack.path() / "registry.aside");
+  EXPECT_EQ(ask(), "-2147467259 -2147467259 -223109 -223109 -223109 -223109 ");
+  std::filesystem::rename(rack.path() / "registry.aside", rack.path() / "registry.json");
+  std::filesystem::remove(rack.storePath());
+  EXPECT_EQ(ask(), "-88500 -88500 -223109 -88500 -88500 -88500 ");
 }
 
 }  // namespace

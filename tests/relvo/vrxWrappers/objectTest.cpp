@@ -65,6 +65,10 @@ TEST(ClientLoader, LogsOnceWhyItLoadsNoLibraries) {
     EXPECT_EQ(child.readLine(), prefix + logged);
     EXPECT_EQ(child.readLine(), "end") << "logged once";
   }
+  const tScopedVariable unset(nOS::kPlatformDirectoryVariable, nullptr);
+  tChildProcess child("logsWhyThereIsNoConfiguration");
+  EXPECT_EQ(child.readLine(), prefix + "RELVOU_PLATFORM_DIR, whose registry.json names their folder, is not set");
+  EXPECT_EQ(child.readLine(), "end");
 }
 
 TEST(ClientLoader, FindsTheLibrariesInTheRegistrysOrderAndTriesOnce) {

@@ -106,8 +106,8 @@ RELVOU_API void getNumberOfRelays(const tName& device, u32& count, tStatus2& sta
 RELVOU_API void getNumberOfSwitchChannels(const tName& device, u32& count, tStatus2& status);
 RELVOU_API void getOnBoardTemperatureInDegreesCelsius(const tName& device, f64& celsius, tStatus2& status);
 
-// In natural order, with ", " between the names. The system is the machine to ask, "" for this one; a device that has
-// been used before answers whatever the system.
+// In natural order, with ", " between the names. The system is the machine to ask, "" or "127.0.0.1" for this one; any
+// other fails with kStatusRemoteHost, even for a device that has been used before.
 RELVOU_API void getRelayNames(const tName& device, tName& names, tStatus2& status);
 RELVOU_API void getRelayNames2(const std::string& system, const tName& device, tName& names, tStatus2& status);
 RELVOU_API void getSwitchChannelNames(const tName& device, tName& names, tStatus2& status);

@@ -391,8 +391,10 @@ CHILD_ROLE(askTheStoresClientLibraries) {
                          status.getCode()};
     for (const i32 code : codes) std::printf("%d ", code);
     std::printf("\n");
+    if (strings || text) return 1;  // no call may have answered
   }
-  return 0;
+  const auto dispose = nOS::findFunction<decltype(DSDisposeHandle)>(module.get(), "DSDisposeHandle");
+  return dispose(reinterpret_cast<tHostHandle>(mux)) + dispose(reinterpret_cast<tHostHandle>(guid));
 }
 
 // As the platform directory's page says, for each way of missing the directory, its registry.json or its store: the

@@ -57,7 +57,19 @@ nOS::tModule loadDriverSide(tStatus2& status) {
   }
   if (name.empty()) return refuse("is missing, refused or names no library", directory + kDriverSideFileName, status);
 
+  // A library of the platform directory is one of its files, and trusted no more than they are: a link, or one that an
+  // account outside the group may write or owns, would have every caller run whatever that account put there.
   const std::string path = locate(name, directory);
+  if (!isAbsolute(name) && path == directory + name) {
+    const nOS::tOpenedFile checked = nOS::openOwnFile(path, nOS::tOpenPurpose::kRead);
+    if (checked.outcome == nOS::tOpenOutcome::kRefused) {
+      return refuse((std::string("is not loaded: ") + nOS::describe(checked.refusal)).c_str(), path, status);
+    }
+    if (checked.outcome == nOS::tOpenOutcome::kExhausted) {
+      return refuse("cannot be opened: the system has no descriptor left for the process", path, status,
+                    kStatusTooManyOpenFiles);
+    }
+  }
   nOS::tModule library(nOS::loadModule(nQVTQXS100::fromUTF8(path)));
   return library ? std::move(library) : refuse("does not load", path, status);
 }

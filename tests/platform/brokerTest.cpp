@@ -3,6 +3,11 @@
 #include <mutex>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/driver/tDriverBroker.h"
 #include "platform/objects/registration.h"
 #include "platform/os/modules.h"
@@ -189,12 +194,41 @@ TEST_F(Broker, SaysWhyADeviceCannotBeReached) {
   if (!linkError) {
     EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
   }
+  std::filesystem::remove(file);
+#ifndef _WIN32
+  // A library of the directory is one of its files: only one that is trusted as they are is loaded.
+  const std::string library = directory.write("own.so", readFile(RELVOU_LIBRARY_PATH));
+  const std::string plain = directory.write("plain.so", "no library");
+  chmod(plain.c_str(), 0640);
+  const std::string linked = (directory.path() / "linked.so").string();
+  std::filesystem::create_symlink(library, linked);
+  const struct {
+    const char* name;
+    std::function<bool()> make;  // false where this account cannot
+    const char* logged;
+  } kLibraries[] = {
+      {"plain.so", [] { return true; }, "plain.so does not load"},
+      {"own.so", [&] { return chmod(library.c_str(), 0666) == 0; },
+       "own.so is not loaded: it is open to accounts outside the group"},
+      {"own.so", [&] { return chmod(library.c_str(), 0644) == 0 && chown(library.c_str(), 12345, 12345) == 0; },
+       "own.so is not loaded: an account that is not trusted owns it"},
+      {"linked.so", [] { return true; }, "linked.so is not loaded: it is a link"},
+  };
+  for (const auto& [name, make, logged] : kLibraries) {
+    if (!make()) continue;
+    nameDriverSide(name);
+    const tRecordingSink refusals;
+    EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide)) << logged;
+    EXPECT_THAT(refusals.lines, testing::Contains(testing::HasSubstr(logged)));
+  }
+  EXPECT_FALSE(isLibraryLoaded());
+  std::filesystem::remove(file);
+#endif
   for (const char* const unset : {static_cast<const char*>(nullptr), ""}) {
     const tScopedVariable variable(nOS::kPlatformDirectoryVariable, unset);
     EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoPlatformDirectory));
   }
 
-  std::filesystem::remove(file);
   nameDriverSide(RELVOU_LIBRARY_PATH);
   EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusUnknownClass));
 

@@ -41,9 +41,10 @@ class PLATFORM_API tSharedFile {
   // Whether the file is no longer the one that its name leads to, so that another process that opens the name locks
   // another file: lost, or the name in the folder, or the folder's path, leads elsewhere or nowhere (a removal, a
   // rename, a file or folder put in its place). On POSIX, which lets anyone who may write the folder do that, a holder
-  // asks before it acts under its lock, and stops acting when it is true. On Windows, where the file and its folder are
-  // held so that neither can be renamed or removed while the object lives, it is isLost. Where the system cannot say,
-  // it is true: doubt never lets a holder act beside another.
+  // asks before it acts under its lock, and stops acting when it is true. On Windows the file and its folder are held
+  // so that neither can be renamed or removed while the object lives, but the folders above them, the platform
+  // directory among them, can be: there it is lost, or the folder's path leads elsewhere or nowhere. Where the system
+  // cannot say, it is true: doubt never lets a holder act beside another.
   bool isMoved() const;
 
   // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
@@ -113,8 +114,8 @@ class PLATFORM_API tSharedFile {
   u64 device = 0;  // what the descriptor or handle named when it was opened: on Windows, the volume and file index
   u64 node = 0;
   mutable std::atomic<bool> lost = false;
-  std::string path;  // on POSIX, the file's, for isMoved
-  std::string folderPath;
+  std::string path;        // on POSIX, the file's, for isMoved
+  std::string folderPath;  // for isMoved
   u64 folderDevice = 0;
   u64 folderNode = 0;
   std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it

@@ -814,19 +814,22 @@ TEST_F(Processes, AProcessThatUnloadsTheLibraryWithASessionOpenMakesWayAndStarts
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
-// Each is what another process of the account may do to run/ while a writer holds Carrier1. Windows refuses each
-// while the library holds the files. POSIX does each, and the writer stops acting at its next call, so that it never
-// acts beside the next writer; that one is let in at once where the lock file went, and once the writer has stopped
+// Each is what another process of the account may do to run/, or to the platform directory above it, while a writer
+// holds Carrier1. Windows refuses each move of a file or folder that the library holds, but not that of the platform
+// directory. Where a move succeeds, the writer stops acting at its next call, so that it never acts beside the next
+// writer; that one is let in at once where the lock file went, and once the writer has stopped
 // where only the table went, since the writer's locks are where they were.
 TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNextSessionWorks) {
   const fs::path run = tableFile().parent_path();
   const fs::path aside = rack.path() / "run.old";
   const fs::path lock = run / "qvBrannetConfigSessionLocks.lock";
   const fs::path other = rack.path() / "other";
+  const fs::path movedRack = rack.path().string() + ".moved";
   const struct {
     const char* name;
     std::function<void(std::error_code&)> move;
     bool movesTheLocks;
+    bool movesAHeldFile = true;  // which Windows refuses
   } kMoves[] = {
       {"lock file removed", [&](std::error_code& error) { fs::remove(lock, error); }, true},
       {"lock file renamed", [&](std::error_code& error) { fs::rename(lock, aside, error); }, true},
@@ -845,6 +848,17 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
          if (!error) nOS::makeSharedFolder(run.string());
        },
        true},
+      {"platform directory renamed and made anew without run/",
+       [&](std::error_code& error) {
+         fs::rename(rack.path(), movedRack, error);
+         if (error) return;
+         fs::create_directory(rack.path(), movedRack);
+         for (const fs::directory_entry& entry : fs::directory_iterator(movedRack)) {
+           if (entry.path().filename() != "run")
+             fs::copy(entry.path(), rack.path() / entry.path().filename(), fs::copy_options::recursive);
+         }
+       },
+       true, false},
   };
   for (const auto& each : kMoves) {
     SCOPED_TRACE(each.name);
@@ -852,7 +866,7 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
     ASSERT_EQ(writer.readLine(), "0 11");
     std::error_code error;
     each.move(error);
-    if (refusesToMoveHeldFiles()) {
+    if (each.movesAHeldFile && refusesToMoveHeldFiles()) {
       EXPECT_TRUE(error) << "the move succeeded";
       EXPECT_EQ(tOpener().proceed(), "-225408 21");
       writer.writeLine("read");
@@ -874,6 +888,7 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
     }
     EXPECT_EQ(writer.wait(), 0);
     fs::remove_all(aside);
+    fs::remove_all(movedRack);
     fs::remove(other);
     EXPECT_LE(filesInRun(), 8);
     EXPECT_EQ(tOpener().proceed(), "0 11");

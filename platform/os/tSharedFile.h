@@ -24,13 +24,20 @@ class PLATFORM_API tSharedFile {
   };
 
   // Creates the folder and the file where they are missing, as openSharedFolder and openOwnFileIn do, and opens nothing
-  // that they refuse. The other operations need isOpen. May throw std::bad_alloc.
+  // that they refuse, nor anything while the system refuses the fork handlers below (kOutOfMemory). The other
+  // operations need isOpen. May throw std::bad_alloc.
   tSharedFile(const std::string& folder, const std::string& name);
   tSharedFile(const tSharedFile&) = delete;
   tSharedFile& operator=(const tSharedFile&) = delete;
   ~tSharedFile();
 
   bool isOpen() const { return file != kClosed; }
+
+  // Registers with the system, unless that is done, what a fork does to these files and to the library's calls (see
+  // tForkGate), and says whether it is done. The platform asks as it loads; the system may refuse for want of memory,
+  // and each new object and each call asks again, since a file opened without them would be shared with the next
+  // child. Always true where there is no fork.
+  static bool registerForkHandlers() noexcept;
 
   // Whether the file, once open, is no longer this object's: the process closed its descriptor or handle behind its
   // back, as a daemon closes every descriptor that it does not know or a double CloseHandle does, and the number may
@@ -97,10 +104,11 @@ class PLATFORM_API tSharedFile {
     // Closes the owner's file so that no fork can come between the close and the list.
     void closeFile() noexcept;
 
+    static bool registerHandlers() noexcept;  // with the system, on POSIX
+
    private:
     static void closeInherited() noexcept;
     static tForkLink* first;
-    static const int handlers;  // with the system, on POSIX
 
     tSharedFile& owner;
     tForkLink* previous = nullptr;

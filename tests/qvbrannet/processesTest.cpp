@@ -10,6 +10,7 @@
 #include <iostream>
 #include <list>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -538,6 +539,19 @@ CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
     refused = regroup(session, "Carrier1");
   }
   say(std::to_string(refused) + ", then " + std::to_string(API(Commit)(session)));
+  return awaitLine();
+}
+
+// Started where the system refused every fork handler as it loaded. Opens Carrier1 for writing while it still
+// refuses them, then where it no longer does, and forks a child that lingers. Says both outcomes, and keeps the
+// session until its input ends.
+CHILD_ROLE(forkWhereTheForkHandlersWereRefused) {
+  const tLoadedLibrary library;
+  const std::string refused = outcomeOf(tSession("Carrier1"));
+  nOS::setEnvironmentVariable("RELVOU_TEST_REFUSED_FORK_HANDLERS", nullptr);
+  const tSession session("Carrier1");
+  const std::intptr_t forked = forkChild(lingerAWhile, false);
+  say(refused + ", then " + outcomeOf(session) + (forked == 0 ? ", no fork" : ""));
   return awaitLine();
 }
 
@@ -1104,6 +1118,24 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
   }
   EXPECT_EQ(tSession("Carrier1", 0).devices(), before) << "two commits that regroup leave the devices as they were";
   EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_LE(filesInRun(), 8);
+}
+
+// A process whose fork handlers the system refused as it loaded, for want of memory, opens no file that a child would
+// share until the handlers are in place, and asks for them again at each call: its writer's child, once they are,
+// keeps no lock of its parent's.
+TEST_F(Processes, ForkHandlersThatTheSystemRefusedAreAskedForAgain) {
+  if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a system that refuses fork handlers";
+  const tLockRefusals refusals;
+  std::optional<tChildProcess> writer;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_FORK_HANDLERS", "12");
+    writer.emplace("forkWhereTheForkHandlersWereRefused");
+  }
+  EXPECT_EQ(writer->readLine(), "-50352 4294967295, then 0 11");
+  EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  writer->kill();
+  EXPECT_EQ(tOpener().proceed(), "0 11") << "the writer's child, which lingers, holds its carrier";
   EXPECT_LE(filesInRun(), 8);
 }
 

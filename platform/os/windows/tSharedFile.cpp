@@ -93,6 +93,9 @@ tSharedFile::~tSharedFile() {
   link.closeFile();
 }
 
+bool tSharedFile::registerForkHandlers() noexcept { return true; }
+bool tSharedFile::tForkLink::registerHandlers() noexcept { return true; }
+
 // No child inherits the handle, which is opened without inheritance, so there is no list to keep. A handle that is
 // lost may be another file's by now, and stays open.
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {}

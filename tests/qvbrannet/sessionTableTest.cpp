@@ -21,7 +21,7 @@ constexpr char kMemoryName[] = "qvBrannetConfigSessionManagerSharedMemory";
 
 void add(const tYZGUID& carrier, u64 handle, u32 mode, tStatus2& status) {
   const tSessionTableLock held(status);
-  tManager::addSession(*held.table, carrier, handle, mode, handle, status);
+  if (held.table) tManager::addSession(*held.table, carrier, handle, mode, handle, status);
 }
 
 CHILD_ROLE(holdSession7) {

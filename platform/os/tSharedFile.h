@@ -24,13 +24,20 @@ class PLATFORM_API tSharedFile {
   };
 
   // Creates the folder and the file where they are missing, as openSharedFolder and openOwnFileIn do, and opens nothing
-  // that they refuse. The other operations need isOpen. May throw std::bad_alloc.
+  // that they refuse, nor anything while the system refuses the fork handlers below (kOutOfMemory). The other
+  // operations need isOpen. May throw std::bad_alloc.
   tSharedFile(const std::string& folder, const std::string& name);
   tSharedFile(const tSharedFile&) = delete;
   tSharedFile& operator=(const tSharedFile&) = delete;
   ~tSharedFile();
 
   bool isOpen() const { return file != kClosed; }
+
+  // Registers with the system, unless that is done, what a fork does to these files and to the library's calls (see
+  // tForkGate), and says whether it is done. The platform asks as it loads; the system may refuse for want of memory,
+  // and each new object and each call asks again, since a file opened without them would be shared with the next
+  // child. Always true where there is no fork.
+  static bool registerForkHandlers() noexcept;
 
   // Whether the file, once open, is no longer this object's: the process closed its descriptor or handle behind its
   // back, as a daemon closes every descriptor that it does not know or a double CloseHandle does, and the number may
@@ -41,9 +48,10 @@ class PLATFORM_API tSharedFile {
   // Whether the file is no longer the one that its name leads to, so that another process that opens the name locks
   // another file: lost, or the name in the folder, or the folder's path, leads elsewhere or nowhere (a removal, a
   // rename, a file or folder put in its place). On POSIX, which lets anyone who may write the folder do that, a holder
-  // asks before it acts under its lock, and stops acting when it is true. On Windows, where the file and its folder are
-  // held so that neither can be renamed or removed while the object lives, it is isLost. Where the system cannot say,
-  // it is true: doubt never lets a holder act beside another.
+  // asks before it acts under its lock, and stops acting when it is true. On Windows the file and its folder are held
+  // so that neither can be renamed or removed while the object lives, but the folders above them, the platform
+  // directory among them, can be: there it is lost, or the folder's path leads elsewhere or nowhere. Where the system
+  // cannot say, it is true: doubt never lets a holder act beside another.
   bool isMoved() const;
 
   // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
@@ -96,10 +104,11 @@ class PLATFORM_API tSharedFile {
     // Closes the owner's file so that no fork can come between the close and the list.
     void closeFile() noexcept;
 
+    static bool registerHandlers() noexcept;  // with the system, on POSIX
+
    private:
     static void closeInherited() noexcept;
     static tForkLink* first;
-    static const int handlers;  // with the system, on POSIX
 
     tSharedFile& owner;
     tForkLink* previous = nullptr;
@@ -113,8 +122,8 @@ class PLATFORM_API tSharedFile {
   u64 device = 0;  // what the descriptor or handle named when it was opened: on Windows, the volume and file index
   u64 node = 0;
   mutable std::atomic<bool> lost = false;
-  std::string path;  // on POSIX, the file's, for isMoved
-  std::string folderPath;
+  std::string path;        // on POSIX, the file's, for isMoved
+  std::string folderPath;  // for isMoved
   u64 folderDevice = 0;
   u64 folderNode = 0;
   std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it

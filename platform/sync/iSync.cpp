@@ -7,9 +7,7 @@
 #include "platform/os/namedMutexes.h"
 #include "platform/os/tRecursiveMutex.h"
 #include "platform/status/guarded.h"
-#include "platform/status/tGenericStatusDescription.h"
 #include "platform/sync/namedObjects.h"
-#include "platform/text/utf8.h"
 
 using nQVTRAK100::tStatus2;
 
@@ -62,12 +60,7 @@ class tMutex : public iSync {
   // it ran out of, or else what it refused and its words. Nothing of it is kept, and the next acquire asks again.
   void recordRefusal(tStatus2& status) const {
     if (!named) return status.setCode(kStatusNamedObjectUnavailable);
-    if (named->isRefusedForMemory()) return status.setCode(kStatusOutOfMemory);
-    guarded(status, [&] {
-      nQVSTOVTS100::tGenericStatusDescription description;
-      description.set(nQVSTOVTS100::kUsageOffendingText, nQVTQXS100::fromUTF8(named->describeRefusal()));
-      status._allocateImplementationObject(kStatusNamedObjectUnavailable, "platform", "iSync", 25, &description);
-    });
+    recordLockRefusal(*named, {"iSync", 25}, status);
   }
 
   // With the mutex held, which is given back when the named one cannot be had.

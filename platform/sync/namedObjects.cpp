@@ -16,7 +16,36 @@ const char* remedyFor(nOS::tRefusal refusal) {
                "makes it anew";
 }
 
+void recordNamed(i32 code, const tFailureSite& site, const std::string& path, const std::string& words,
+                 nQVTRAK100::tStatus2& status) {
+  guarded(status, [&] {
+    nQVSTOVTS100::tGenericStatusDescription description;
+    if (!path.empty()) description.set(nQVSTOVTS100::kUsageFilePath, nQVTQXS100::fromUTF8(path));
+    description.set(nQVSTOVTS100::kUsageOffendingText, nQVTQXS100::fromUTF8(words));
+    status._allocateImplementationObject(code, "platform", site.unit, site.line, &description);
+  });
+}
+
+i32 codeOfRefusal(bool isOutOfMemory) { return isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable; }
+
 }  // namespace
+
+void recordLockRefusal(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status) {
+  const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
+  guarded(status, [&] {
+    recordNamed(codeOfRefusal(isOutOfMemory), site, file.openFailure().path, file.describeLockFailure(), status);
+  });
+}
+
+// The mutex's words name its file, or its name, themselves.
+void recordLockRefusal(const nOS::iNamedMutex& mutex, const tFailureSite& site, nQVTRAK100::tStatus2& status) {
+  guarded(status,
+          [&] { recordNamed(codeOfRefusal(mutex.isRefusedForMemory()), site, "", mutex.describeRefusal(), status); });
+}
+
+void recordWriteFailure(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status) {
+  recordNamed(kStatusNamedObjectUnavailable, site, file.openFailure().path, "the system would not write it", status);
+}
 
 void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& status) {
   const auto [code, line] = [&]() -> std::pair<i32, u32> {

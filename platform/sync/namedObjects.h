@@ -6,6 +6,8 @@
 
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
+#include "platform/os/namedMutexes.h"
+#include "platform/os/tSharedFile.h"
 #include "platform/status/guarded.h"
 
 // Whether a folder or file of run/ that is not open is a failure of its own: one that is not to be trusted, or what the
@@ -17,6 +19,21 @@ inline bool isOwnFailure(nOS::tOpenOutcome outcome) {
 
 // Records such a failure, naming the folder or file: -88601, -50353 or -50352. Anything else is -50103.
 void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& status);
+
+// Where a failure is recorded: the file of the platform and a line that tells it from the others there.
+struct tFailureSite {
+  const char* unit;
+  u32 line;
+};
+
+// Records a lock that the system refused, as a file system without locks refuses every one: -50352 where it ran out of
+// memory, else -50103, each naming the file or the mutex and the system's words. Nothing of it is kept: the next call
+// asks again.
+void recordLockRefusal(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status);
+void recordLockRefusal(const nOS::iNamedMutex& mutex, const tFailureSite& site, nQVTRAK100::tStatus2& status);
+
+// Records a file of run/ that the system would not write or grow, as on a full disk: -50103 naming it.
+void recordWriteFailure(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status);
 
 namespace nNamedObjects {
 
@@ -55,11 +72,7 @@ auto openNamedObject(nQVTRAK100::tStatus2& status, tOpen open) {
     }
     nOS::tOpenFailure failure;
     auto object = nNamedObjects::openIn(open, folder, failure);
-    if (isOwnFailure(failure.outcome)) {
-      recordOpenFailure(failure, status);
-    } else if (!object) {
-      status.setCode(kStatusNamedObjectUnavailable);
-    }
+    if (isOwnFailure(failure.outcome) || !object) recordOpenFailure(failure, status);
     return object;
   });
 }

@@ -18,17 +18,18 @@ void tMemBlockReferenceBase::openSharedMemory(const char* name, std::size_t size
     return std::make_unique<nOS::tSharedFile>(folder, std::string(name) + ".memory");
   });
   if (status.isFatal()) return;
-  if (!opened->isOpen() || !gate->lock()) return status.setCode(kStatusNamedObjectUnavailable);
+  if (!opened->isOpen()) return recordOpenFailure(opened->openFailure(), status);
+  if (!gate->lock()) return recordLockRefusal(*gate, {"tMemBlockReferenceBase", 21}, status);
 
   const bool isNew = opened->tryLock(kExclusive);
   if (isNew) opened->unlock();
   if (isNew != (flags == kCreateNew)) return status.setCode(isNew ? kStatusNoSuchMemory : kStatusAlreadyExists);
 
-  const bool isReady = guarded(status, [&] {
-    const bool isZeroed = !isNew || opened->write(std::vector<char>(size).data(), size);
-    return isZeroed && opened->lock(kShared) && opened->reserve(size);
-  });
-  if (!isReady) return status.setCode(kStatusNamedObjectUnavailable);
+  const bool isZeroed = guarded(status, [&] { return !isNew || opened->write(std::vector<char>(size).data(), size); });
+  if (status.isFatal()) return;
+  if (!isZeroed) return recordWriteFailure(*opened, {"tMemBlockReferenceBase", 29}, status);
+  if (!opened->lock(kShared)) return recordLockRefusal(*opened, {"tMemBlockReferenceBase", 30}, status);
+  if (!opened->reserve(size)) return recordWriteFailure(*opened, {"tMemBlockReferenceBase", 31}, status);
   file = std::move(opened);
 }
 
@@ -40,7 +41,10 @@ void tMemBlockReferenceBase::read(void* copy, std::size_t size, tStatus2& status
 
 void tMemBlockReferenceBase::write(const void* copy, std::size_t size, tStatus2& status) {
   if (status.isNotFatal() && !file) status.setCode(kStatusNoSuchMemory);
-  if (status.isNotFatal() && !file->write(copy, size)) status.setCode(kStatusNamedObjectUnavailable);
+  if (status.isNotFatal() && !file->isLost() && !file->write(copy, size)) {
+    recordWriteFailure(*file, {"tMemBlockReferenceBase", 43}, status);
+  }
+  if (status.isNotFatal() && file->isLost()) status.setCode(kStatusNamedObjectUnavailable);
 }
 
 void tMemBlockReferenceBase::closeSharedMemory() noexcept { file.reset(); }

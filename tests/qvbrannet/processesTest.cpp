@@ -10,6 +10,7 @@
 #include <iostream>
 #include <list>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -541,6 +542,19 @@ CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
   return awaitLine();
 }
 
+// Started where the system refused every fork handler as it loaded. Opens Carrier1 for writing while it still
+// refuses them, then where it no longer does, and forks a child that lingers. Says both outcomes, and keeps the
+// session until its input ends.
+CHILD_ROLE(forkWhereTheForkHandlersWereRefused) {
+  const tLoadedLibrary library;
+  const std::string refused = outcomeOf(tSession("Carrier1"));
+  nOS::setEnvironmentVariable("RELVOU_TEST_REFUSED_FORK_HANDLERS", nullptr);
+  const tSession session("Carrier1");
+  const std::intptr_t forked = forkChild(lingerAWhile, false);
+  say(refused + ", then " + outcomeOf(session) + (forked == 0 ? ", no fork" : ""));
+  return awaitLine();
+}
+
 int recordsInUse() {
   tSessionTable table;
   std::ifstream(tableFile(), std::ios::binary).read(reinterpret_cast<char*>(&table), sizeof table);
@@ -814,19 +828,22 @@ TEST_F(Processes, AProcessThatUnloadsTheLibraryWithASessionOpenMakesWayAndStarts
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
-// Each is what another process of the account may do to run/ while a writer holds Carrier1. Windows refuses each
-// while the library holds the files. POSIX does each, and the writer stops acting at its next call, so that it never
-// acts beside the next writer; that one is let in at once where the lock file went, and once the writer has stopped
+// Each is what another process of the account may do to run/, or to the platform directory above it, while a writer
+// holds Carrier1. Windows refuses each move of a file or folder that the library holds, but not that of the platform
+// directory. Where a move succeeds, the writer stops acting at its next call, so that it never acts beside the next
+// writer; that one is let in at once where the lock file went, and once the writer has stopped
 // where only the table went, since the writer's locks are where they were.
 TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNextSessionWorks) {
   const fs::path run = tableFile().parent_path();
   const fs::path aside = rack.path() / "run.old";
   const fs::path lock = run / "qvBrannetConfigSessionLocks.lock";
   const fs::path other = rack.path() / "other";
+  const fs::path movedRack = rack.path().string() + ".moved";
   const struct {
     const char* name;
     std::function<void(std::error_code&)> move;
     bool movesTheLocks;
+    bool movesAHeldFile = true;  // which Windows refuses
   } kMoves[] = {
       {"lock file removed", [&](std::error_code& error) { fs::remove(lock, error); }, true},
       {"lock file renamed", [&](std::error_code& error) { fs::rename(lock, aside, error); }, true},
@@ -845,6 +862,17 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
          if (!error) nOS::makeSharedFolder(run.string());
        },
        true},
+      {"platform directory renamed and made anew without run/",
+       [&](std::error_code& error) {
+         fs::rename(rack.path(), movedRack, error);
+         if (error) return;
+         fs::create_directory(rack.path(), movedRack);
+         for (const fs::directory_entry& entry : fs::directory_iterator(movedRack)) {
+           if (entry.path().filename() != "run")
+             fs::copy(entry.path(), rack.path() / entry.path().filename(), fs::copy_options::recursive);
+         }
+       },
+       true, false},
   };
   for (const auto& each : kMoves) {
     SCOPED_TRACE(each.name);
@@ -852,7 +880,7 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
     ASSERT_EQ(writer.readLine(), "0 11");
     std::error_code error;
     each.move(error);
-    if (refusesToMoveHeldFiles()) {
+    if (each.movesAHeldFile && refusesToMoveHeldFiles()) {
       EXPECT_TRUE(error) << "the move succeeded";
       EXPECT_EQ(tOpener().proceed(), "-225408 21");
       writer.writeLine("read");
@@ -874,6 +902,7 @@ TEST_F(Processes, AWriterWhoseLockFileTableOrRunFolderIsMovedStopsActingAndItsNe
     }
     EXPECT_EQ(writer.wait(), 0);
     fs::remove_all(aside);
+    fs::remove_all(movedRack);
     fs::remove(other);
     EXPECT_LE(filesInRun(), 8);
     EXPECT_EQ(tOpener().proceed(), "0 11");
@@ -1089,6 +1118,24 @@ TEST_F(Processes, ARefusedLockIsNoWriterAndIsNotKept) {
   }
   EXPECT_EQ(tSession("Carrier1", 0).devices(), before) << "two commits that regroup leave the devices as they were";
   EXPECT_EQ(tOpener().proceed(), "0 11");
+  EXPECT_LE(filesInRun(), 8);
+}
+
+// A process whose fork handlers the system refused as it loaded, for want of memory, opens no file that a child would
+// share until the handlers are in place, and asks for them again at each call: its writer's child, once they are,
+// keeps no lock of its parent's.
+TEST_F(Processes, ForkHandlersThatTheSystemRefusedAreAskedForAgain) {
+  if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a system that refuses fork handlers";
+  const tLockRefusals refusals;
+  std::optional<tChildProcess> writer;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_FORK_HANDLERS", "12");
+    writer.emplace("forkWhereTheForkHandlersWereRefused");
+  }
+  EXPECT_EQ(writer->readLine(), "-50352 4294967295, then 0 11");
+  EXPECT_EQ(tOpener().proceed(), "-225408 21");
+  writer->kill();
+  EXPECT_EQ(tOpener().proceed(), "0 11") << "the writer's child, which lingers, holds its carrier";
   EXPECT_LE(filesInRun(), 8);
 }
 

@@ -21,7 +21,7 @@ constexpr char kMemoryName[] = "qvBrannetConfigSessionManagerSharedMemory";
 
 void add(const tYZGUID& carrier, u64 handle, u32 mode, tStatus2& status) {
   const tSessionTableLock held(status);
-  tManager::addSession(*held.table, carrier, handle, mode, handle, status);
+  if (held.table) tManager::addSession(*held.table, carrier, handle, mode, handle, status);
 }
 
 CHILD_ROLE(holdSession7) {
@@ -31,9 +31,10 @@ CHILD_ROLE(holdSession7) {
   return std::cin.get();
 }
 
-// Adds a writer's session while every record lock fails with ENOLCK, and says the failure.
+// Adds a writer's session while the stand-in's variable of its first argument has the value of its second, and says
+// the failure.
 CHILD_ROLE(addWhereLocksAreRefused) {
-  const tScopedVariable refusing("RELVOU_TEST_REFUSED_LOCKS", "37");
+  const tScopedVariable refusing(arguments[0].c_str(), arguments[1].c_str());
   tStatus2 status;
   add(kCarrier, 7, kBrannetReadWrite, status);
   std::cout << status.toText() << std::endl;
@@ -120,15 +121,43 @@ TEST_F(SessionTable, TakesOverATableThatAnEarlierVersionWrote) {
                                               0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0));
 }
 
-// So that nobody takes a file system without locks for another writer.
+// So that nobody takes a file system without locks for another writer, whichever of the table's files it refuses.
 TEST_F(SessionTable, ALockThatTheSystemRefusesNamesTheFileAndTheSystemsWords) {
   if (!tLockRefusals::kIsThere) GTEST_SKIP() << "no stand-in for a file system that refuses locks";
   const tLockRefusals refusals;
-  tChildProcess child("addWhereLocksAreRefused");
-  EXPECT_THAT(child.readLine(), testing::AllOf(testing::HasSubstr("-50103"), testing::HasSubstr("SessionManager"),
-                                               testing::HasSubstr("qvBrannetConfigSessionLocks.lock"),
-                                               testing::HasSubstr("No locks available (errno 37)")));
-  EXPECT_EQ(child.wait(), 0);
+  constexpr char kRecordLocks[] = "RELVOU_TEST_REFUSED_LOCKS";
+  constexpr char kFileLocks[] = "RELVOU_TEST_REFUSED_FLOCKS";
+  constexpr char kNoLocks[] = "No locks available (errno 37)";
+  constexpr char kNoMemory[] = "Cannot allocate memory (errno 12)";
+  const struct {
+    const char* variable;
+    const char* refused;
+    const char* code;
+    const char* site;
+    const char* file;
+    const char* words;
+  } kCases[] = {
+      {kRecordLocks, "37", "-50103", "SessionManager", "qvBrannetConfigSessionLocks.lock", kNoLocks},
+      {kRecordLocks, "12", "-50352", "SessionManager", "qvBrannetConfigSessionLocks.lock", kNoMemory},
+      {kFileLocks, "qvBrannetConfigSessionInformationMutex.mutex 37", "-50103", "iSync",
+       "qvBrannetConfigSessionInformationMutex.mutex", kNoLocks},
+      {kFileLocks, "qvBrannetConfigSessionInformationMutex.mutex 12", "-50352", "iSync",
+       "qvBrannetConfigSessionInformationMutex.mutex", kNoMemory},
+      // The table's gate, and its shared lock, as the table is opened.
+      {kFileLocks, "qvBrannetConfigSessionManagerSharedMemory.gate.mutex 37", "-50103", "tMemBlockReferenceBase",
+       "qvBrannetConfigSessionManagerSharedMemory.gate.mutex", kNoLocks},
+      {kFileLocks, "qvBrannetConfigSessionManagerSharedMemory.memory 37", "-50103", "tMemBlockReferenceBase",
+       "qvBrannetConfigSessionManagerSharedMemory.memory", kNoLocks},
+      {kFileLocks, "qvBrannetConfigSessionManagerSharedMemory.memory 12", "-50352", "tMemBlockReferenceBase",
+       "qvBrannetConfigSessionManagerSharedMemory.memory", kNoMemory},
+  };
+  for (const auto& [variable, refused, code, site, file, words] : kCases) {
+    SCOPED_TRACE(std::string(variable) + ' ' + refused);
+    tChildProcess child("addWhereLocksAreRefused", {variable, refused});
+    using testing::HasSubstr;
+    EXPECT_THAT(child.readLine(), testing::AllOf(HasSubstr(code), HasSubstr(site), HasSubstr(file), HasSubstr(words)));
+    EXPECT_EQ(child.wait(), 0);
+  }
   add(kCarrier, 8, kBrannetReadWrite, status);
   EXPECT_OK(status);
 }

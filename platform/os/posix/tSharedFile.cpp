@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/os/files.h"
+#include "platform/os/posix/forkGate.h"
 
 namespace nOS {
 
@@ -22,6 +24,19 @@ namespace nOS {
 namespace {
 
 pthread_mutex_t openFiles = PTHREAD_MUTEX_INITIALIZER;
+pthread_mutex_t registering = PTHREAD_MUTEX_INITIALIZER;
+constinit std::atomic<bool> areHandlersRegistered = false;
+
+// The fork gate closes first, since a call that it waits for may still need the list.
+void prepareFork() noexcept {
+  nForkGate::close();
+  pthread_mutex_lock(&openFiles);
+}
+
+void resumeParent() noexcept {
+  pthread_mutex_unlock(&openFiles);
+  nForkGate::open();
+}
 
 bool isSame(const struct stat& information, u64 device, u64 node) noexcept {
   return static_cast<u64>(information.st_dev) == device && static_cast<u64>(information.st_ino) == node;
@@ -50,6 +65,10 @@ class tOpenFilesLock {
 }  // namespace
 
 tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
+  if (!registerForkHandlers()) {
+    failure = {tOpenOutcome::kOutOfMemory, tRefusal::kNone, toNativePath(folder + '/' + name)};
+    return;
+  }
   const tOpenedFile opened = openSharedFolder(folder);
   failure = {opened.outcome, opened.refusal, toNativePath(folder)};
   if (!opened.handle) return;
@@ -86,12 +105,28 @@ tSharedFile::~tSharedFile() { link.closeFile(); }
 
 tSharedFile::tForkLink* tSharedFile::tForkLink::first = nullptr;
 
-// As the platform loads, ahead of the fork gate: see there.
-const int tSharedFile::tForkLink::handlers =
-    pthread_atfork([] { pthread_mutex_lock(&openFiles); }, [] { pthread_mutex_unlock(&openFiles); }, closeInherited);
+bool tSharedFile::registerForkHandlers() noexcept { return tForkLink::registerHandlers(); }
+
+// Once they are registered, they stay so, and a child inherits that.
+bool tSharedFile::tForkLink::registerHandlers() noexcept {
+  if (areHandlersRegistered.load(std::memory_order_acquire)) return true;
+  pthread_mutex_lock(&registering);
+  const auto inChild = [] {
+    closeInherited();
+    nForkGate::openInChild();
+  };
+  if (!areHandlersRegistered && pthread_atfork(prepareFork, resumeParent, inChild) == 0) areHandlersRegistered = true;
+  pthread_mutex_unlock(&registering);
+  return areHandlersRegistered;
+}
+
+namespace {
+
+[[maybe_unused]] const bool areHandlersRegisteredAsLoaded = tSharedFile::registerForkHandlers();
+
+}  // namespace
 
 tSharedFile::tForkLink::tForkLink(tSharedFile& owner) : owner(owner) {
-  static_cast<void>(handlers);
   const tOpenFilesLock held;
   next = std::exchange(first, this);
   if (next) next->previous = this;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <new>
+#include <string>
 
 #include "platform/os/files.h"
 
@@ -26,6 +27,16 @@ inline tOpenOutcome openOutcomeOf(DWORD error) {
     case ERROR_CANT_ACCESS_FILE: return tOpenOutcome::kRefused;  // a reparse point that cannot be opened as itself
     default: return tOpenOutcome::kDenied;
   }
+}
+
+// The system's own words for an error, and its number, for a failure to name. May throw std::bad_alloc.
+inline std::string describeError(DWORD error) {
+  char text[256] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                      text, sizeof text, nullptr);
+  std::string words(text, length);
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) words.pop_back();
+  return (words.empty() ? "the system refused it" : words) + " (error " + std::to_string(error) + ")";
 }
 
 }  // namespace nOS

@@ -27,7 +27,7 @@ class tKernelMutex : public iNamedMutex {
 
   bool isRefusedForMemory() const override { return openOutcomeOf(error) == tOpenOutcome::kOutOfMemory; }
   std::string describeRefusal() const override {
-    return "the mutex " + name + ": the system cannot wait for it (error " + std::to_string(error) + ")";
+    return "the mutex " + name + ": the system cannot wait for it: " + describeError(error);
   }
 
  private:

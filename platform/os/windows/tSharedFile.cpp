@@ -1,10 +1,13 @@
 #include "platform/os/tSharedFile.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
 #include "platform/os/files.h"
 #include "platform/os/windows/kernelObjects.h"
+#include "platform/os/windows/lastError.h"
+#include "platform/os/windows/widePaths.h"
 
 namespace nOS {
 namespace {
@@ -34,6 +37,18 @@ bool names(std::intptr_t handle, u64 volume, u64 index) {
   return identify(handle, volumeNow, indexNow) && volumeNow == volume && indexNow == index;
 }
 
+// Whether the path, opened as another process opens it, leads to the folder of that identity; false where it cannot
+// be opened.
+bool leadsTo(const std::string& path, u64 volume, u64 index) {
+  const HANDLE opened = CreateFileW(toWidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
+  const bool isSame = names(reinterpret_cast<std::intptr_t>(opened), volume, index);
+  CloseHandle(opened);
+  return isSame;
+}
+
 }  // namespace
 
 // The folder's handle stays open, without the sharing that would let anyone move the folder, as the file's does.
@@ -48,6 +63,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   }
   failure = {own.outcome, own.refusal, toNativePath(folder + '\\' + name)};
   if (!own.handle) return;
+  folderPath = toNativePath(folder);
   this->folder = opened.handle.release();
   file = own.handle.release();
 }
@@ -59,7 +75,16 @@ bool tSharedFile::isLost() const {
   return isOpen() && lost;
 }
 
-bool tSharedFile::isMoved() const { return isLost(); }
+// Neither the file nor its folder can be moved while held, but the folders above them can: the platform directory may
+// be renamed, and another put in its place.
+bool tSharedFile::isMoved() const {
+  if (!isOpen()) return false;
+  try {
+    return isLost() || !leadsTo(folderPath, folderDevice, folderNode);
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
+}
 
 // Closing alone may leave the lock in place for a while.
 tSharedFile::~tSharedFile() {
@@ -67,6 +92,9 @@ tSharedFile::~tSharedFile() {
   if (!isLost()) unlock();
   link.closeFile();
 }
+
+bool tSharedFile::registerForkHandlers() noexcept { return true; }
+bool tSharedFile::tForkLink::registerHandlers() noexcept { return true; }
 
 // No child inherits the handle, which is opened without inheritance, so there is no list to keep. A handle that is
 // lost may be another file's by now, and stays open.
@@ -126,14 +154,7 @@ tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
   }
 }
 
-std::string tSharedFile::describeLockFailure() const {
-  char text[256] = "";
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                      static_cast<DWORD>(lockError), 0, text, sizeof text, nullptr);
-  std::string words(text, length);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.')) words.pop_back();
-  return (words.empty() ? "the system refused it" : words) + " (error " + std::to_string(lockError) + ")";
-}
+std::string tSharedFile::describeLockFailure() const { return describeError(static_cast<DWORD>(lockError)); }
 
 void tSharedFile::unlockByte(u64 offset) {
   if (isLost()) return;

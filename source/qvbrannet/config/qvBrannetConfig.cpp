@@ -1,6 +1,7 @@
 #include "qvbrannet/config/qvBrannetConfig.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/os/processes.h"
 
@@ -21,8 +22,16 @@ constexpr tFailure kNullReservable{kStatusNullArgument, kUnit, 620};
 
 constexpr iSync::tParam kProcessLockParameters{iSync::kMutex, 0xC};
 
-tStatus2 loadStatus;
-const tSyncHandle processLock(syncOpen(kProcessLockParameters, loadStatus));
+// Made at the first call that can: one that finds no memory for it fails, and the next call tries again. The mutex
+// that guards the making is the caller's threads', and is only held inside the fork gate.
+std::mutex makingProcessLock;
+tSyncHandle processLock;
+
+iSync* getProcessLock(tStatus2& status) {
+  const std::lock_guard held(makingProcessLock);
+  if (!processLock) processLock.reset(syncOpen(kProcessLockParameters, status));
+  return processLock.get();
+}
 
 template <typename tBody>
 i32 run(tBody body) {
@@ -34,10 +43,11 @@ i32 run(tBody body) {
 template <typename tBody>
 i32 runLocked(tBody body) {
   return run([&](tStatus2& status) {
-    status = loadStatus;
     // A child that fork made while another thread was in here would find the lock held for good.
     const nOS::tForkGate forkGate;
-    const tSyncLock held(processLock.get(), status);
+    iSync* const lock = getProcessLock(status);
+    if (status.isFatal()) return;
+    const tSyncLock held(lock, status);
     if (status.isNotFatal()) body(status);
   });
 }

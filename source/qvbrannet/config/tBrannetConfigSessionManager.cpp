@@ -153,12 +153,11 @@ bool isOwnWriter(u64 byte) {
 // A lock that the system refuses says nothing of other processes, as a file system without locks refuses every one: the
 // failure names the file and the system's words, and the next call asks again.
 void recordRefusal(nOS::tSharedFile::tByteLock outcome, tStatus2& status) {
-  if (outcome == nOS::tSharedFile::tByteLock::kNoMemory) return kNoMemoryToTell.record(status);
   guarded(status, [&] {
     nRELVO100::tDescription description;
     description.set(nRELVO100::kUsageFilePath, nQVTQXS100::fromUTF8(locks->openFailure().path));
     description.set(nRELVO100::kUsageOffendingText, nQVTQXS100::fromUTF8(locks->describeLockFailure()));
-    kCannotTell.record(description, status);
+    (outcome == nOS::tSharedFile::tByteLock::kNoMemory ? kNoMemoryToTell : kCannotTell).record(description, status);
   });
 }
 

@@ -141,7 +141,11 @@ tVRXResult initializeVRXClient() {
     bool isExhausted = false;
     tVRXInitialize* const initialize = loadVRXClientLibraries(isExhausted).vrxInitialize;
     if (isExhausted) return static_cast<tVRXResult>(kStatusTooManyOpenFiles);
-    return !std::exchange(clientInitialized, true) && initialize ? initialize(0) : kVRXOk;
+    // One that fails is asked again at the next use.
+    if (clientInitialized || !initialize) return kVRXOk;
+    const tVRXResult result = initialize(0);
+    clientInitialized = result >= 0;
+    return result;
   });
 }
 

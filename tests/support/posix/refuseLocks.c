@@ -1,7 +1,8 @@
 // Stands in for a file system that refuses locks, as a network file system without its lock service does: while
 // RELVOU_TEST_REFUSED_LOCKS holds an errno, every fcntl that sets or asks a record lock fails with it; while
 // RELVOU_TEST_REFUSED_FLOCKS holds a file's name and an errno, such as "store.writer 37", so does every flock of a file
-// of that name. A test's child loads it through LD_PRELOAD, and may change the variables as it runs.
+// of that name. While RELVOU_TEST_REFUSED_FORK_HANDLERS holds an errno, the system refuses every fork handler with it,
+// as it does for want of memory. A test's child loads it through LD_PRELOAD, and may change the variables as it runs.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -86,4 +87,15 @@ __attribute__((visibility("default"))) int flock(int descriptor, int operation) 
   int (*real)(int, int) = NULL;
   *(void**)&real = dlsym(RTLD_NEXT, "flock");
   return real(descriptor, operation);
+}
+
+// Where pthread_atfork of every library ends up.
+typedef void (*tHandler)(void);
+__attribute__((visibility("default"))) int __register_atfork(tHandler prepare, tHandler parent, tHandler child,
+                                                             void* library) {
+  const char* const error = getenv("RELVOU_TEST_REFUSED_FORK_HANDLERS");
+  if (error) return atoi(error);
+  int (*real)(tHandler, tHandler, tHandler, void*) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, "__register_atfork");
+  return real(prepare, parent, child, library);
 }

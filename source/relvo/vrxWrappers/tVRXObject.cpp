@@ -67,11 +67,6 @@ auto convertEach(const tElements& elements, tConvert convert, tStatus2& status) 
   });
 }
 
-IvrxConfigurationEZPtr getOwnConfiguration() {
-  tStatus2 dropped;
-  return getVRXConfiguration(nullptr, 0, dropped);
-}
-
 }  // namespace
 
 tVRXObject::tVRXObject(const IvrxObjectEZPtr& object) {
@@ -79,16 +74,16 @@ tVRXObject::tVRXObject(const IvrxObjectEZPtr& object) {
   tVRXObject::initialize(object, dropped);
 }
 
-tVRXObject::tVRXObject(const tVRXObject& other) : tObject(other), iVRXObject(other) {
-  if (other.configuration) configuration = getOwnConfiguration();
-  if (configuration || !other.configuration) object = other.object;
-}
+// A configuration of the copy's own would be a look at the store, which reads it now and then and may fail: the copy
+// would then be empty, and its next use kStatusCannotHandle for what was a lack of memory or of descriptors.
+tVRXObject::tVRXObject(const tVRXObject& other)
+    : tObject(other), iVRXObject(other), object(other.object), configuration(other.configuration) {}
 
 tVRXObject& tVRXObject::operator=(const tVRXObject& other) {
   if (this == &other) return *this;
   unbind();
-  if (other.configuration) configuration = getOwnConfiguration();
   object = other.object;
+  configuration = other.configuration;
   return *this;
 }
 

@@ -16,6 +16,7 @@ class RELVOU_API tVRXObject : public virtual nQVHOLM100::iVRXObject {
  public:
   tVRXObject() = default;
   explicit tVRXObject(const IvrxObjectEZPtr& object);  // invalid when binding fails
+  // Share the other's object and configuration, and ask the store for nothing, so that neither can fail.
   tVRXObject(const tVRXObject& other);
   virtual tVRXObject& operator=(const tVRXObject& other);
 

@@ -1,8 +1,10 @@
 #include <cjson/cJSON.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "platform/objects/tClass.h"
+#include "platform/os/tSharedFile.h"
 #include "relvo/connectionState/tSwitchState.h"
 #include "relvo/switchDriver/iImmediateModeClient.h"
 #include "tImmediateTest.h"
@@ -169,6 +171,10 @@ TEST_F(Attributes, ChannelIdsAreTheIndicesOfTheMatrixOnASixCardDevice) {
       testing::EndsWith(R"(true,"Connections":[[)" + id("c515") + ',' + id("card6r3") + ',' + id("bus3") + "]]}}"));
 }
 
+// A look at the store reads it anew now and then, and at every look while its count of saves is short and a reader
+// that is stopped while it holds the shared lock keeps anybody from mending that. A read allocates, and a copy of a
+// wrapper once looked, as the list of installed switches grew: where that read failed, the copy was left empty, and the
+// answer said kStatusCannotHandle, but only where the look happened to read.
 TEST_F(Attributes, AnAnswerThatRunsOutOfMemoryIsRightOrUntouched) {
   const std::pair<u32, const char*> kCases[] = {
       {kStringRelayPositions, ""},
@@ -178,11 +184,10 @@ TEST_F(Attributes, AnAnswerThatRunsOutOfMemoryIsRightOrUntouched) {
       {kStringMuxLists, "Configured Topology"},
       {kStringCurrentConnections, "Configured Topology"},
   };
-  connectSingle(u"/Chassis1Mod1/com0", u"no0", 1, status);
-  for (const auto& question : kCases) {
-    SCOPED_TRACE(question.first);
+  const auto sweepAnswers = [&](u32 attribute, const char* argument) {
+    SCOPED_TRACE(attribute);
     const auto ask = [&](tName& answer) {
-      return getSessionlessStringSwitchAttribute("Chassis1Mod1", question.first, question.second, answer);
+      return getSessionlessStringSwitchAttribute("Chassis1Mod1", attribute, argument, answer);
     };
     tName expected;
     ASSERT_EQ(ask(expected), 0);
@@ -196,7 +201,18 @@ TEST_F(Attributes, AnAnswerThatRunsOutOfMemoryIsRightOrUntouched) {
       std::thread([&] { EXPECT_EQ(ask(answer), 0); }).join();
       EXPECT_EQ(answer, expected);
     }
-  }
+  };
+  connectSingle(u"/Chassis1Mod1/com0", u"no0", 1, status);
+  for (const auto& [attribute, argument] : kCases) sweepAnswers(attribute, argument);
+
+  SCOPED_TRACE("the store read at every look");
+  const std::filesystem::path count = rack.path() / "run" / "store.count";
+  std::error_code refused;
+  std::filesystem::resize_file(count, 2, refused);
+  if (refused) GTEST_SKIP() << "store.count cannot be cut short here: " << refused.message();
+  nOS::tSharedFile stoppedReader(count.parent_path().string(), count.filename().string());
+  ASSERT_TRUE(stoppedReader.lock(nOS::tSharedFile::tLockKind::kShared));
+  sweepAnswers(kStringTopologies, "");
 }
 
 }  // namespace

@@ -180,10 +180,14 @@ TEST_F(ObjectWrapper, RecordsTheFailuresOfAPropertyAsBareCodes) {
   EXPECT_THAT(failure(), HasCode(-223100));
 }
 
-TEST_F(ObjectWrapper, CannotBeBoundOrCopiedWithoutAStore) {
+// A copy shares its source's object, and asks the store for nothing: the store's own failure comes with its first use.
+TEST_F(ObjectWrapper, CannotBeBoundWithoutAStore) {
   const tRecordingSink sink;
   rack.edit("{", "[");
-  EXPECT_TRUE(tVRXObject(mux).isInvalid());
+  const tVRXObject copy(mux);
+  EXPECT_TRUE(copy.isValid());
+  copy.getU32Property(kPropertyModuleID, status);
+  EXPECT_THAT(failure(), HasCode(kStatusStoreDamaged));
   mux.initialize(tGUID(), status);
   EXPECT_THAT(failure(), HasCode(-223109));
   tVRXSwitch::getInstalledSwitches(status);

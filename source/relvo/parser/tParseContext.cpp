@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/tCaseInsensitiveBasicString.h"
 #include "relvo/parser/tParser.h"
 
 namespace nRELVO100::nParser {
@@ -43,9 +44,10 @@ void tParseContext::expectItemOrEndAfterSeparator() {
   if (!peek().startsItemOrIsEnd()) reportToken(kNeitherItemNorEnd);
 }
 
+// As device names compare everywhere else, outside ASCII too: a spelling that names the same device never starts
+// another group, nor refuses a path as one to another device.
 bool tParseContext::namesCurrentDevice() const {
-  const std::size_t deviceLength = token.deviceName().size();
-  return deviceLength == deviceText.size() && compareNoCase(token.text.data(), deviceText.data(), deviceLength) == 0;
+  return nQVTQXS100::compareNoCase(token.deviceName(), deviceText) == 0;
 }
 
 bool tParseContext::readPath(const tPathFailures& failures) {

@@ -48,7 +48,8 @@ class tParseContext : public tCursor {
   void expectItemAfterSeparator();
   void expectItemOrEndAfterSeparator();
 
-  // Of the current token, which is a device.
+  // Of the current token, which is a device: whether it names the device named last, in any spelling that compares
+  // equal to it.
   bool namesCurrentDevice() const;
 
   // Reads a path from its first terminal, the current token, into firstToken and secondToken.

@@ -80,6 +80,8 @@ TEST(TwoTerminals, ShareOneDevice) {
                                                 {"/Dev1/ch0|com0", "Dev1: +ch0->com0"},
                                                 {"ch0|/Dev1/com0", "Dev1: +ch0->com0"},
                                                 {"/DEV1/ch0|/dev1/com0", "DEV1: +ch0->com0"},
+                                                {"/Dév1/ch0|/DÉV1/com0", "Dév1: +ch0->com0"},
+                                                {"/Straße/ch0|/STRASSE/com0", "Straße: +ch0->com0"},
                                                 {"ch0|com0", "-200055@299"},
                                                 {std::string("/Dev1/c3|c4\0"
                                                              "5",
@@ -102,6 +104,7 @@ TEST(RelayList, GivesAGroupForEachRunOfADevice) {
             {"/Dev1/k5:3, k007:7", "Dev1: open:k5 open:k4 open:k3 open:k7"},
             {"/Dev1/k0, /Dev2/k1, /Dev1/k2", "Dev1: open:k0 | Dev2: open:k1 | Dev1: open:k2"},
             {"/Dev1/k0, /dev1/k1", "Dev1: open:k0 open:k1"},
+            {"/Dév1/k0, /DÉV1/k1", "Dév1: open:k0 open:k1"},
             {"k0", "-200055@377 1:1"},
             {"/Dev1/", "-200531@522 1:7"},
             {"/Dev1/k0a:3a", "-200530@404 'k0a:3a' 1:7"},
@@ -150,6 +153,7 @@ TEST(Lists, RefuseTooManyActionsBeforeMakingThem) {
 TEST(ConnectionList, GivesPathsRoutesAndSeparators) {
   check(connections(), {
                            {"/Dev1/a->b, c->/dev1/d", "Dev1: +a->b & +c->d"},
+                           {"/Dév1/a->b, c->/DÉV1/d", "Dév1: +a->b & +c->d"},
                            {"/Dev1/a->b, /Dev2/c->d", "Dev1: +a->b & | Dev2: +c->d"},
                            {"[/Dev1/a->r0->b], [/Dev2/c->d]", "Dev1: +[a r0 b] & | Dev2: +[c d]"},
                            {"/Dev1/a->b3:5", "Dev1: +a->b3:5"},

@@ -20,7 +20,9 @@ class RELVOU_API tBrannetDeviceCommand : public virtual iCommand {
                             tStatus2& status) override;
 
   // The result is 1 when a card refuses the drive load of a run of actions on one bank. The walk ends there, and the
-  // relay state is as it was before that run, and so are the words: they end with those of the runs before it.
+  // relay state is as it was before that run, and so are the words: they end with those of the runs before it. A
+  // numeric drive limit, which these cards do not take, gives 1 and kStatusValueOutOfRange at the first run that moves
+  // a relay, and that run stays in the relay state and in the words.
   u32 getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32 counted,
                            tStatus2& status) override;
 

@@ -35,8 +35,9 @@ class RELVOU_API iCommand : public virtual nQVVANT100::tObject {
                                     tStatus2& status) = 0;
 
   // Carries out the actions now. With counted closures a relay opens only when each of its closes has had its open.
-  // The result is 1 when the list ended at a close that exceeds the relay drive limit. Only the words of a CA2 encoder
-  // then undo each other: those of a CA3 or a Brannet encoder still hold that close.
+  // The result is 1 when the list ended at a move that the relay drive limit refuses. The words of a CA2 encoder then
+  // undo each other, and its model is as it was; those of a CA3 encoder, and its model, still hold the close that went
+  // over; a Brannet encoder drops the word of the group that a card refused, and puts the group back in the model.
   virtual u32 getImmediateCommands(const tRelayActions& actions, tCommandWords& words, tSwitchState& state, u32 counted,
                                    tStatus2& status) = 0;
 

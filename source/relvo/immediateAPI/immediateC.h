@@ -40,7 +40,8 @@ RELVOU_API int32_t setI32SwitchAttribute(const char* device, uint32_t attribute,
 //  2. the one given to SetGXRTModule;
 //  3. the program itself, if it exports DSNewHandle and DSDisposeHandle;
 //  4. gxrt.dll or gxffrt.dll: one that is loaded, else one beside this library, else one in the program's folder or
-//     the system's (on Windows; the loader's search path on Linux), never one in the current folder.
+//     the system's (on Windows, never one in the current folder), or on the loader's search path (on Linux, which
+//     takes in the current folder only where LD_LIBRARY_PATH names it or has an empty entry).
 // A call that needs a function which that module lacks fails, and logs the function's name.
 
 // The module is an HMODULE, or what dlopen returned; null takes it back.

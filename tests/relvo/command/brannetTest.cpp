@@ -115,6 +115,33 @@ TEST_F(Brannet, DriveLimitOverrides) {
   EXPECT_THAT(cards.loads, IsEmpty());
 }
 
+// A numeric limit, which the cards do not take, ends the walk at the first run that moves a relay, latching or not, and
+// that run stays in the model and in the words.
+TEST_F(Brannet, ANumericDriveLimitFailsAtTheFirstRunThatMovesARelay) {
+  const struct {
+    bool latching;
+    const char* words;
+  } kCases[] = {
+      {false, "1.0=3133"},
+      {true, "1.0=3133 apply d700 1.0=0000 apply d50"},
+  };
+  for (const auto& [latching, words] : kCases) {
+    SCOPED_TRACE(latching);
+    tTestSwitch own{{0, 1, 2, 0x3FC, 0x404, 0x405}, true, "nRELVO100::tBrannetRelayState"};
+    own.state.getIsNonLatchingSwitchRef(own.status) = latching ? 0 : 1;
+    own.state.getRelayDriveLimitOverrideRef(own.status) = 40;
+    cards.texts.clear();
+    own.immediate(encoder, "-0x404 +1 +0x405");
+    std::string text;
+    for (const u32 word : own.words) text += (text.empty() ? "" : " ") + cards.texts.at(word);
+    EXPECT_EQ(text, words);
+    EXPECT_EQ(own.result, 1u);
+    EXPECT_THAT(own.status, HasCode(-200077));
+    EXPECT_THAT(own.closed(), ElementsAre(1));
+    EXPECT_THAT(cards.loads, IsEmpty());
+  }
+}
+
 TEST_F(Brannet, LatchingRelaysArePulsedOneByOneAndThenSettle) {
   device.setSettlingTimes(600 + 1677721 + 9, 700);
   EXPECT_EQ(immediate("&& &&"), "settle");

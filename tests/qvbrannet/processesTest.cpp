@@ -1202,7 +1202,8 @@ TEST_F(Processes, AWriterThatCannotTellWhereItsFilesAreFailsAndKeepsItsCarrier) 
     ASSERT_EQ(writer.readLine(), "0 11");
     writer.writeLine("");
     const std::string said = writer.readLine();
-    if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's handles";
+    if (said == "no limit" && cases.size() == 1) GTEST_SKIP() << "the system cannot limit this process's handles";
+    if (said == "no limit") continue;  // the sanitizers need descriptors of their own
     EXPECT_EQ(said, expected);
     EXPECT_EQ(tOpener().proceed(), "-225408 21");
     writer.writeLine("");

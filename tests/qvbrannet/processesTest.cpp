@@ -551,6 +551,20 @@ CHILD_ROLE(readInDoubt) {
   return awaitLine();
 }
 
+// Opens Carrier1 for writing, and commits a change while the system cannot tell whether run/store.writer is in place,
+// every lstat of it refused with the errno of its argument, and then again. Says both codes.
+CHILD_ROLE(commitInDoubt) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  i32 refused = 0;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_LSTAT", ("store.writer " + arguments[0]).c_str());
+    refused = regroup(session, "Carrier1");
+  }
+  say(std::to_string(refused) + ", then " + std::to_string(API(Commit)(session)));
+  return awaitLine();
+}
+
 // Opens Carrier1 for writing, and commits a change while every lock of the store's writers fails with the errno of its
 // argument, and then with locks again. Says both codes, and keeps the session until its input ends.
 CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
@@ -1210,6 +1224,13 @@ TEST_F(Processes, AWriterThatCannotTellWhereItsFilesAreFailsAndKeepsItsCarrier) 
     EXPECT_EQ(writer.readLine(), "0");
     EXPECT_EQ(tOpener().proceed(), "-225408 21");
     EXPECT_EQ(recordsInUse(), 1);
+    EXPECT_EQ(writer.wait(), 0);
+  }
+  if (tLockRefusals::kIsThere) {
+    // A save that cannot tell whether the store's writers' lock is in place saves nothing; the next one saves.
+    tChildProcess writer("commitInDoubt", {"12"});
+    EXPECT_EQ(writer.readLine(), "-88502, then 0");
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
     EXPECT_EQ(writer.wait(), 0);
   }
   EXPECT_EQ(tOpener().proceed(), "0 11");

@@ -52,7 +52,16 @@ class PLATFORM_API tSharedFile {
   // so that neither can be renamed or removed while the object lives, but the folders above them, the platform
   // directory among them, can be: there it is lost, or the folder's path leads elsewhere or nowhere. Where the system
   // cannot say, it is true: doubt never lets a holder act beside another.
-  bool isMoved() const;
+  bool isMoved() const { return findPlace() != tPlace::kInPlace; }
+
+  // What isMoved asks, with the system's doubt told apart: kMoved only where the file is lost, or a name leads to
+  // another file or folder, or to none (it is gone, or a step of its path is no folder). Where the system refuses the
+  // question, it says what it ran out of, or kCannotTell for another refusal, such as a right; nothing of that is kept,
+  // and the next question asks again. describePlaceFailure gives the system's words and number for the last such
+  // answer, and may throw std::bad_alloc.
+  enum class tPlace { kInPlace, kMoved, kNoHandles, kNoMemory, kCannotTell };
+  tPlace findPlace() const;
+  std::string describePlaceFailure() const;
 
   // Why the file is not open, and whether that is about the folder or the file; kOpened for an open one.
   const tOpenFailure& openFailure() const { return failure; }
@@ -116,7 +125,9 @@ class PLATFORM_API tSharedFile {
   };
 
   bool takeLock(tLockKind kind, bool wait);
-  tByteLock describeFailure(int error);  // keeps the error for describeLockFailure
+  tPlace placeOnFailure(int error) const;  // keeps the error for describePlaceFailure
+  tPlace findHandles() const;              // whether the descriptors or handles still name their files
+  tByteLock describeFailure(int error);    // keeps the error for describeLockFailure
 
   std::intptr_t file = kClosed;
   u64 device = 0;  // what the descriptor or handle named when it was opened: on Windows, the volume and file index
@@ -129,6 +140,7 @@ class PLATFORM_API tSharedFile {
   std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it
   tOpenFailure failure;
   int lockError = 0;  // errno on POSIX, GetLastError's on Windows
+  mutable std::atomic<int> placeError = 0;
   tByteLock refusal = tByteLock::kFailed;
   tForkLink link{*this};
 };

@@ -29,6 +29,9 @@ class PLATFORM_API tMemBlockReferenceBase {
   // processes that open the memory now share another.
   bool isMoved() const { return file && file->isMoved(); }
 
+  // The memory's file, for a question such as tSharedFile::findPlace; null while no memory is open.
+  const nOS::tSharedFile* getFile() const { return file.get(); }
+
   // Works after a failure too, as does the destructor.
   void closeSharedMemory() noexcept;
 

@@ -528,6 +528,43 @@ CHILD_ROLE(lookUpWithoutDescriptors) {
   std::_Exit(0);  // without the leak check, which the host's array would fail
 }
 
+// Opens Carrier1 for writing and says how that went. Told to, reads through the session where the system cannot tell
+// whether the files of run/ are in place, as its argument says: out of "handles", or with every lstat refused with an
+// errno; says the code. Told again, reads with the system whole again, and says the code.
+CHILD_ROLE(readInDoubt) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  say(std::to_string(session.opened.first) + ' ' + std::to_string(session.opened.second));
+  awaitLine();
+  const bool isRefusingLstat = arguments[0] != "handles";
+  if (isRefusingLstat) {
+    nOS::setEnvironmentVariable("RELVOU_TEST_REFUSED_LSTAT", arguments[0].c_str());
+  } else if (!takeEveryHandle()) {
+    return say("no limit"), 0;
+  }
+  const i32 inDoubt = readAnAttribute(session);
+  nOS::setEnvironmentVariable("RELVOU_TEST_REFUSED_LSTAT", nullptr);
+  say(std::to_string(inDoubt));
+  awaitLine();
+  for (int round = 0; round < 25000; ++round) giveBackSomeDescriptors();
+  say(std::to_string(readAnAttribute(session)));
+  return awaitLine();
+}
+
+// Opens Carrier1 for writing, and commits a change while the system cannot tell whether run/store.writer is in place,
+// every lstat of it refused with the errno of its argument, and then again. Says both codes.
+CHILD_ROLE(commitInDoubt) {
+  const tLoadedLibrary library;
+  const tSession session("Carrier1");
+  i32 refused = 0;
+  {
+    const tScopedVariable refusing("RELVOU_TEST_REFUSED_LSTAT", ("store.writer " + arguments[0]).c_str());
+    refused = regroup(session, "Carrier1");
+  }
+  say(std::to_string(refused) + ", then " + std::to_string(API(Commit)(session)));
+  return awaitLine();
+}
+
 // Opens Carrier1 for writing, and commits a change while every lock of the store's writers fails with the errno of its
 // argument, and then with locks again. Says both codes, and keeps the session until its input ends.
 CHILD_ROLE(commitWhereTheWritersLockIsRefused) {
@@ -1151,6 +1188,52 @@ TEST_F(Processes, NoDescriptorsAtTheFirstLookupIsToldAndNotKept) {
     EXPECT_EQ(said, "-50353 -50353, then 0 0");
     EXPECT_EQ(tOpener().proceed(), "0 11");
   }
+  EXPECT_LE(filesInRun(), 8);
+}
+
+// A writer that cannot tell whether its files of run/ are still in place fails the call with what the system refused,
+// and keeps its sessions and its carrier: no other writer is let in, and its next call, once the system can answer,
+// works through the same session.
+TEST_F(Processes, AWriterThatCannotTellWhereItsFilesAreFailsAndKeepsItsCarrier) {
+  const tLockRefusals refusals;
+  struct tCase {
+    const char* how;
+    const char* expected;
+  };
+  std::vector<tCase> cases = {
+#ifdef _WIN32
+      {"handles", "-50353"},  // the folder's path cannot be opened to ask
+#else
+      {"handles", "0"},  // the check needs no descriptor, nor does a read of a device that the process knows
+#endif
+  };
+  if (tLockRefusals::kIsThere) {
+    cases.insert(cases.end(), {{"12", "-50352"}, {"13", "-50103"}, {"5", "-50103"}});  // ENOMEM, EACCES, EIO
+  }
+  for (const auto& [how, expected] : cases) {
+    SCOPED_TRACE(how);
+    tChildProcess writer("readInDoubt", {how});
+    ASSERT_EQ(writer.readLine(), "0 11");
+    writer.writeLine("");
+    const std::string said = writer.readLine();
+    if (said == "no limit" && cases.size() == 1) GTEST_SKIP() << "the system cannot limit this process's handles";
+    if (said == "no limit") continue;  // the sanitizers need descriptors of their own
+    EXPECT_EQ(said, expected);
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    writer.writeLine("");
+    EXPECT_EQ(writer.readLine(), "0");
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    EXPECT_EQ(recordsInUse(), 1);
+    EXPECT_EQ(writer.wait(), 0);
+  }
+  if (tLockRefusals::kIsThere) {
+    // A save that cannot tell whether the store's writers' lock is in place saves nothing; the next one saves.
+    tChildProcess writer("commitInDoubt", {"12"});
+    EXPECT_EQ(writer.readLine(), "-88502, then 0");
+    EXPECT_EQ(tOpener().proceed(), "-225408 21");
+    EXPECT_EQ(writer.wait(), 0);
+  }
+  EXPECT_EQ(tOpener().proceed(), "0 11");
   EXPECT_LE(filesInRun(), 8);
 }
 

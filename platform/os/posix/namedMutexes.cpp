@@ -21,8 +21,15 @@ class tFileMutex : public iNamedMutex {
   bool tryLock() override { return lockInPlace(false); }
   void unlock() override { file->unlock(); }
 
-  bool isRefusedForMemory() const override { return file->lockFailure() == tSharedFile::tByteLock::kNoMemory; }
+  bool isRefusedForMemory() const override {
+    return unplaced == tSharedFile::tPlace::kInPlace ? file->lockFailure() == tSharedFile::tByteLock::kNoMemory
+                                                     : unplaced == tSharedFile::tPlace::kNoMemory;
+  }
   std::string describeRefusal() const override {
+    if (unplaced != tSharedFile::tPlace::kInPlace) {
+      return file->openFailure().path +
+             ": the system could not tell whether it is still in place: " + file->describePlaceFailure();
+    }
     return file->openFailure().path + ": " +
            (file->isOpen() ? file->describeLockFailure() : "it cannot be opened again");
   }
@@ -31,13 +38,16 @@ class tFileMutex : public iNamedMutex {
   static constexpr int kAttempts = 8;
 
   bool lockInPlace(bool wait) {
+    unplaced = tSharedFile::tPlace::kInPlace;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       if (!reopenIfMoved()) return false;
       const bool locked =
           wait ? file->lock(tSharedFile::tLockKind::kExclusive) : file->tryLock(tSharedFile::tLockKind::kExclusive);
       if (!locked) return false;
-      if (!file->isMoved()) return true;
+      const tSharedFile::tPlace place = file->findPlace();
+      if (place == tSharedFile::tPlace::kInPlace) return true;
       file->unlock();
+      unplaced = place == tSharedFile::tPlace::kMoved ? tSharedFile::tPlace::kInPlace : place;
     }
     return false;
   }
@@ -55,6 +65,9 @@ class tFileMutex : public iNamedMutex {
   const std::string folder;
   const std::string name;
   std::unique_ptr<tSharedFile> file;
+  // Why the last lock that failed could not be kept, where the system could not tell whether its file was still in
+  // place, for the refusal to name; kInPlace otherwise.
+  tSharedFile::tPlace unplaced = tSharedFile::tPlace::kInPlace;
 };
 
 }  // namespace

@@ -48,12 +48,6 @@ bool names(std::intptr_t descriptor, u64 device, u64 node) noexcept {
   return fstat(static_cast<int>(descriptor), &information) == 0 && isSame(information, device, node);
 }
 
-// As another process finds it: by the folder's path, whose last step is no link, and the name in it.
-bool leadsTo(const std::string& path, u64 device, u64 node) noexcept {
-  struct stat information;
-  return lstat(path.c_str(), &information) == 0 && isSame(information, device, node);
-}
-
 class tOpenFilesLock {
  public:
   tOpenFilesLock() { pthread_mutex_lock(&openFiles); }
@@ -92,13 +86,42 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 }
 
 bool tSharedFile::isLost() const {
-  if (isOpen() && !lost && !names(file, device, node)) lost = true;
+  if (isOpen() && !lost && findHandles() == tPlace::kMoved) lost = true;
   return isOpen() && lost;
 }
 
-// Another process opens the folder by its path and the file by its name in that folder, so both must still lead here.
-bool tSharedFile::isMoved() const {
-  return isOpen() && (isLost() || !leadsTo(folderPath, folderDevice, folderNode) || !leadsTo(path, device, node));
+tSharedFile::tPlace tSharedFile::findHandles() const {
+  return names(file, device, node) ? tPlace::kInPlace : tPlace::kMoved;
+}
+
+// Only a path that leads nowhere is moved: any other failure, such as a lack of memory or of the right to look, says
+// nothing of where it leads.
+tSharedFile::tPlace tSharedFile::placeOnFailure(int error) const {
+  placeError = error;
+  if (error == ENOENT || error == ENOTDIR) return tPlace::kMoved;
+  if (error == ENOMEM) return tPlace::kNoMemory;
+  return error == EMFILE || error == ENFILE ? tPlace::kNoHandles : tPlace::kCannotTell;
+}
+
+std::string tSharedFile::describePlaceFailure() const {
+  const int error = placeError;
+  return std::generic_category().message(error) + " (errno " + std::to_string(error) + ")";
+}
+
+// Another process opens the folder by its path, whose last step is no link, and the file by its name in that folder,
+// so both must still lead here. Either one that leads elsewhere or nowhere outweighs a doubt about the other.
+tSharedFile::tPlace tSharedFile::findPlace() const {
+  if (!isOpen()) return tPlace::kInPlace;
+  if (isLost()) return tPlace::kMoved;
+  const auto placeOf = [this](const std::string& where, u64 expectedDevice, u64 expectedNode) {
+    struct stat information;
+    if (lstat(where.c_str(), &information) != 0) return placeOnFailure(errno);
+    return isSame(information, expectedDevice, expectedNode) ? tPlace::kInPlace : tPlace::kMoved;
+  };
+  const tPlace ofFolder = placeOf(folderPath, folderDevice, folderNode);
+  if (ofFolder == tPlace::kMoved) return ofFolder;
+  const tPlace ofFile = placeOf(path, device, node);
+  return ofFile != tPlace::kInPlace ? ofFile : ofFolder;
 }
 
 tSharedFile::~tSharedFile() { link.closeFile(); }

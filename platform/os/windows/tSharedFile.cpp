@@ -37,18 +37,6 @@ bool names(std::intptr_t handle, u64 volume, u64 index) {
   return identify(handle, volumeNow, indexNow) && volumeNow == volume && indexNow == index;
 }
 
-// Whether the path, opened as another process opens it, leads to the folder of that identity; false where it cannot
-// be opened.
-bool leadsTo(const std::string& path, u64 volume, u64 index) {
-  const HANDLE opened = CreateFileW(toWidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return false;
-  const bool isSame = names(reinterpret_cast<std::intptr_t>(opened), volume, index);
-  CloseHandle(opened);
-  return isSame;
-}
-
 }  // namespace
 
 // The folder's handle stays open, without the sharing that would let anyone move the folder, as the file's does.
@@ -69,20 +57,76 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
 }
 
 // A handle that the process closed behind this object's back names nothing, or another file once its value is given
-// out again; either way this object never uses it again.
+// out again; either way this object never uses it again. One that cannot be asked for want of handles or memory, as
+// Wine cannot ask one without a descriptor of its own, is not lost for that: the operations fail, and ask again.
 bool tSharedFile::isLost() const {
-  if (isOpen() && !lost && (!names(file, device, node) || !names(folder, folderDevice, folderNode))) lost = true;
-  return isOpen() && lost;
+  if (!isOpen()) return false;
+  if (lost) return true;
+  const tPlace place = findHandles();
+  if (place == tPlace::kMoved) lost = true;
+  return place != tPlace::kInPlace;
 }
 
+tSharedFile::tPlace tSharedFile::findHandles() const {
+  const std::intptr_t handles[] = {file, folder};
+  const u64 volumes[] = {device, folderDevice};
+  const u64 indexes[] = {node, folderNode};
+  for (std::size_t which = 0; which < 2; ++which) {
+    u64 volume = 0;
+    u64 index = 0;
+    if (!identify(handles[which], volume, index)) {
+      const tPlace place = placeOnFailure(static_cast<int>(GetLastError()));
+      return place == tPlace::kNoHandles || place == tPlace::kNoMemory ? place : tPlace::kMoved;
+    }
+    if (volume != volumes[which] || index != indexes[which]) return tPlace::kMoved;
+  }
+  return tPlace::kInPlace;
+}
+
+// Only a path that leads nowhere is moved: any other failure, such as a lack of handles or of the right to open it,
+// says nothing of where it leads.
+tSharedFile::tPlace tSharedFile::placeOnFailure(int error) const {
+  placeError = error;
+  switch (static_cast<DWORD>(error)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return tPlace::kMoved;
+    case ERROR_TOO_MANY_OPEN_FILES: return tPlace::kNoHandles;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_COMMITMENT_LIMIT: return tPlace::kNoMemory;
+    default: return tPlace::kCannotTell;
+  }
+}
+
+std::string tSharedFile::describePlaceFailure() const { return describeError(static_cast<DWORD>(placeError.load())); }
+
 // Neither the file nor its folder can be moved while held, but the folders above them can: the platform directory may
-// be renamed, and another put in its place.
-bool tSharedFile::isMoved() const {
-  if (!isOpen()) return false;
+// be renamed, and another put in its place. The folder's path is opened as another process opens it, which takes a
+// handle of its own.
+tSharedFile::tPlace tSharedFile::findPlace() const {
+  if (!isOpen()) return tPlace::kInPlace;
+  if (lost) return tPlace::kMoved;
+  if (const tPlace ofHandles = findHandles(); ofHandles != tPlace::kInPlace) {
+    if (ofHandles == tPlace::kMoved) lost = true;
+    return ofHandles;
+  }
   try {
-    return isLost() || !leadsTo(folderPath, folderDevice, folderNode);
+    const HANDLE opened = CreateFileW(toWidePath(folderPath).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return placeOnFailure(static_cast<int>(GetLastError()));
+    u64 volume = 0;
+    u64 index = 0;
+    const bool isAsked = identify(reinterpret_cast<std::intptr_t>(opened), volume, index);
+    const tPlace place = !isAsked ? placeOnFailure(static_cast<int>(GetLastError()))
+                         : volume == folderDevice && index == folderNode ? tPlace::kInPlace
+                                                                         : tPlace::kMoved;
+    CloseHandle(opened);
+    return place;
   } catch (const std::bad_alloc&) {
-    return true;
+    placeError = ERROR_NOT_ENOUGH_MEMORY;
+    return tPlace::kNoMemory;
   }
 }
 

@@ -17,6 +17,7 @@ namespace {
 using tClock = std::chrono::steady_clock;
 using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
+using tPlace = nOS::tSharedFile::tPlace;
 
 constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
 // Whoever locks the name of store.writer after another process removed, renamed or replaced the file locks another
@@ -24,6 +25,7 @@ constexpr auto kLookForEditsEvery = std::chrono::seconds(1);
 constexpr int kLockAttempts = 8;
 constexpr char kWriterLockMoved[] =
     "its lock for writing, run/store.writer, was removed or replaced while it was held; nothing is saved";
+constexpr char kCountMoved[] = "its count of changes was removed or replaced while it was locked";
 constexpr char kHowToRemakeRun[] =
     "; remove it, while no process uses the platform directory, and the next process makes it anew";
 
@@ -105,7 +107,9 @@ class tStoreFile {
         if (!file->isOpen()) return failToOpen(file->openFailure(), kCannotLock, status);
         if (!file->lock(tLockKind::kExclusive)) return failToLock(*file, kCannotLock, status);
       }
-      if (file->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
+      if (const auto place = file->findPlace(); place != tPlace::kInPlace) {
+        return failUnplaced(*file, place, kWriterLockMoved, status);
+      }
       // Every draft is made under this lock, so those that are there now are of writers that died while saving.
       nOS::tDraft::removeLeftovers(getPath(kFileName));
       writerFile = std::move(file);
@@ -132,7 +136,9 @@ class tStoreFile {
     // The count goes up first: whoever sees that waits for the lock, and then reads whichever file is there, even if
     // this process is killed in between.
     const std::lock_guard lock(mutex);
-    if (writerFile && writerFile->isMoved()) return fail(kStatusStoreNotSaved, kWriterLockMoved, status);
+    if (const auto place = writerFile ? writerFile->findPlace() : tPlace::kInPlace; place != tPlace::kInPlace) {
+      return failUnplaced(*writerFile, place, kWriterLockMoved, status);
+    }
     // Others count on the file that the name leads to now.
     if (files.count && files.count->isMoved()) openSharedCount();
     const tSwapLock swapLock(files.count.get(), tLockKind::kExclusive);
@@ -140,9 +146,9 @@ class tStoreFile {
       return failToOpen(files.countFailure, "it cannot be replaced", status);
     }
     if (!swapLock && files.count) return failToLock(*files.count, "it cannot be locked for the swap", status);
-    if (swapLock && files.count->isMoved()) {
+    if (const auto place = swapLock ? files.count->findPlace() : tPlace::kInPlace; place != tPlace::kInPlace) {
       nextLook = {};  // the next look opens the count that the name leads to now
-      return fail(kStatusStoreNotSaved, "its count of changes was removed or replaced while it was locked", status);
+      return failUnplaced(*files.count, place, kCountMoved, status);
     }
     if (!swapLock || !countUp()) return fail(kStatusStoreNotSaved, "its count of changes cannot be written", status);
     if (!draft.replace()) return fail(kStatusStoreNotSaved, "it cannot be replaced", status);
@@ -256,6 +262,16 @@ class tStoreFile {
     const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
     const i32 code = isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable;
     fail(code, std::string(fault) + ": " + file.describeLockFailure(), status, file.openFailure().path);
+  }
+
+  // A file of run/ that was moved while held, or that the system could not tell of, as when the process has no
+  // descriptor or memory left: nothing is saved either way, and the words say which it was.
+  void failUnplaced(const nOS::tSharedFile& file, tPlace place, const char* moved, tStatus2& status) {
+    if (place == tPlace::kMoved) return fail(kStatusStoreNotSaved, moved, status);
+    fail(
+        kStatusStoreNotSaved,
+        "the system could not tell whether it is still in place: " + file.describePlaceFailure() + "; nothing is saved",
+        status, file.openFailure().path);
   }
 
   // A fault that lasts is logged once, however many requests meet it. It is the store's, unless it names another path.

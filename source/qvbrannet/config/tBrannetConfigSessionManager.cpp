@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/diagnostics/diagnostics.h"
@@ -41,6 +43,7 @@ constexpr u64 kCarrierByteSpan = u64{1} << 40;
 
 constexpr tFailure kCannotTell{kStatusNamedObjectUnavailable, kUnit, 700};
 constexpr tFailure kNoMemoryToTell{kStatusOutOfMemory, kUnit, 701};
+constexpr tFailure kNoHandlesToTell{kStatusTooManyOpenFiles, kUnit, 702};
 
 // A session of this process: its record as it was written, and the record's index, whose byte this process holds. One
 // that is admitted but not yet filled has neither handle nor object, and its record stays free in the table.
@@ -81,6 +84,21 @@ void detachTable() {
   locks.reset();  // drops every byte that this process holds
 }
 
+// Where the system cannot tell whether a file of run/ is still in place (no descriptor or handle, no memory, no right):
+// what it refused, naming the file and the system's words.
+void recordDoubt(const nOS::tSharedFile& file, nOS::tSharedFile::tPlace place, tStatus2& status) {
+  using tPlace = nOS::tSharedFile::tPlace;
+  guarded(status, [&] {
+    nRELVO100::tDescription description;
+    description.set(nRELVO100::kUsageFilePath, nQVTQXS100::fromUTF8(file.openFailure().path));
+    description.set(nRELVO100::kUsageOffendingText, nQVTQXS100::fromUTF8(file.describePlaceFailure()));
+    const tFailure& failure = place == tPlace::kNoHandles  ? kNoHandlesToTell
+                              : place == tPlace::kNoMemory ? kNoMemoryToTell
+                                                           : kCannotTell;
+    failure.record(description, status);
+  });
+}
+
 // A child of fork that calls the library starts afresh, and at its end does nothing with what it inherited: its
 // parent's sessions, records and bytes stay the parent's. The platform has closed the child's copies of the files
 // already, so the objects go without touching anything that the parent holds.
@@ -90,10 +108,24 @@ void detachTable() {
 // ended. The objects go without closing the numbers, which may be other files' now. And so does a process whose lock
 // file or table another process removed, renamed or replaced: the next process locks the file that the name leads to
 // now, and may hold this one's carriers by then. Nothing is written, and the next session opens the files afresh.
-bool forgetStale() {
+//
+// Where the system cannot tell whether the files are still in place, nothing ends: the call fails with what the system
+// refused, and keeps the sessions and their locks, so that the next call asks again.
+bool forgetStale(tStatus2& status) {
   if (!localTable) return false;
-  const bool inherited = incarnation != nOS::getProcessIncarnation();
-  if (!inherited && !locks->isMoved() && !memory->isMoved()) return false;
+  bool isStale = incarnation != nOS::getProcessIncarnation();
+  const nOS::tSharedFile* doubted = nullptr;
+  nOS::tSharedFile::tPlace doubt = nOS::tSharedFile::tPlace::kInPlace;
+  for (const nOS::tSharedFile* const file : {static_cast<const nOS::tSharedFile*>(locks.get()), memory->getFile()}) {
+    if (isStale || !file) continue;
+    const nOS::tSharedFile::tPlace place = file->findPlace();
+    isStale = place == nOS::tSharedFile::tPlace::kMoved;
+    if (place != nOS::tSharedFile::tPlace::kInPlace && !doubted) std::tie(doubted, doubt) = std::pair(file, place);
+  }
+  if (!isStale) {
+    if (doubted) recordDoubt(*doubted, doubt, status);
+    return false;
+  }
   ownSessions.clear();
   localTable.reset();
   memory.reset();
@@ -192,8 +224,8 @@ bool isWriterAlive(const tYZGUID& device, tStatus2& status) {
 
 tSessionTable* tManager::lock(tStatus2& status) {
   if (status.isFatal()) return nullptr;
-  forgetStale();
-  if (!localTable) open(status);
+  forgetStale(status);
+  if (status.isNotFatal() && !localTable) open(status);
   if (status.isNotFatal()) mutex->acquire(iSync::kWaitForever, status);
   if (status.isFatal()) return nullptr;
   readTable(status);
@@ -274,7 +306,7 @@ void tManager::removeDeadSessions(tStatus2& status) {
 
 // This process's records go; the bytes go with the lock file.
 void tManager::close(tStatus2& status) {
-  if (status.isFatal() || forgetStale() || !localTable) return;
+  if (status.isFatal() || forgetStale(status) || status.isFatal() || !localTable) return;
   {
     const tSyncLock held(mutex.get(), status);
     readTable(status);

@@ -2,7 +2,10 @@
 // RELVOU_TEST_REFUSED_LOCKS holds an errno, every fcntl that sets or asks a record lock fails with it; while
 // RELVOU_TEST_REFUSED_FLOCKS holds a file's name and an errno, such as "store.writer 37", so does every flock of a file
 // of that name. While RELVOU_TEST_REFUSED_FORK_HANDLERS holds an errno, the system refuses every fork handler with it,
-// as it does for want of memory. A test's child loads it through LD_PRELOAD, and may change the variables as it runs.
+// as it does for want of memory. While RELVOU_TEST_REFUSED_LSTAT holds an errno, every lstat fails with it, as where
+// the system has no memory for the walk or a folder on the way lets nobody look; with a name before the errno, only an
+// lstat of a path that ends in that name. A test's child loads it through
+// LD_PRELOAD, and may change the variables as it runs.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -98,4 +101,27 @@ __attribute__((visibility("default"))) int __register_atfork(tHandler prepare, t
   int (*real)(tHandler, tHandler, tHandler, void*) = NULL;
   *(void**)&real = dlsym(RTLD_NEXT, "__register_atfork");
   return real(prepare, parent, child, library);
+}
+
+// The status is passed on untouched, whichever form of it the caller's headers name.
+static int lookUp(const char* name, const char* path, void* information) {
+  const char* const refused = getenv("RELVOU_TEST_REFUSED_LSTAT");
+  const char* const space = refused ? strchr(refused, ' ') : NULL;
+  const char* const slash = strrchr(path, '/');
+  const char* const last = slash ? slash + 1 : path;
+  if (refused && (!space || (strlen(last) == (size_t)(space - refused) && strncmp(last, refused, strlen(last)) == 0))) {
+    errno = atoi(space ? space + 1 : refused);
+    return -1;
+  }
+  int (*real)(const char*, void*) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, name);
+  return real(path, information);
+}
+
+__attribute__((visibility("default"))) int lstat(const char* path, void* information) {
+  return lookUp("lstat", path, information);
+}
+
+__attribute__((visibility("default"))) int lstat64(const char* path, void* information) {
+  return lookUp("lstat64", path, information);
 }

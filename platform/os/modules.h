@@ -13,8 +13,9 @@ namespace nOS {
 using tModuleHandle = void*;
 
 // Null when the library does not load. The path may use backslashes on every system. A name without a folder is looked
-// for in the system's own order, which leaves out the current folder: on Windows the program's folder and the
-// system's, on Linux the loader's search path. Throws std::bad_alloc when memory runs out, the system's included, so
+// for in the system's own order: on Windows the program's folder and the system's, never the current folder; on Linux
+// the loader's search path, which takes in the current folder only where LD_LIBRARY_PATH names it or has an empty
+// entry. Throws std::bad_alloc when memory runs out, the system's included, so
 // that a caller need not take that for a library that cannot be loaded.
 PLATFORM_API tModuleHandle loadModule(std::u16string_view path);
 

@@ -42,7 +42,9 @@ class PLATFORM_API tSharedFile {
   // Whether the file, once open, is no longer this object's: the process closed its descriptor or handle behind its
   // back, as a daemon closes every descriptor that it does not know or a double CloseHandle does, and the number may
   // now be another file's. Its locks are then gone, and every operation fails or does nothing, so that nothing reaches
-  // the other file; not even the destructor closes the number. Once lost, a file stays lost.
+  // the other file; not even the destructor closes the number. Once lost, a file stays lost. On Windows, where a handle
+  // cannot be asked for want of handles or memory (Wine asks with a descriptor of its own), it is true for that call
+  // alone, so that the operations fail, but the file is not lost for that: the next call asks again.
   bool isLost() const;
 
   // Whether the file is no longer the one that its name leads to, so that another process that opens the name locks

@@ -102,8 +102,9 @@ class PLATFORM_API tStorageSessionReaderWithLock {
   friend class tStorageSandbox;
 };
 
-// Keeps out the other writers of every process while it lives, but no reader. It reads its own changes; nobody else
-// sees them before save, which stores all of them or none.
+// Keeps out the other writers of every process while it lives, but no reader, as long as run/store.writer stays in
+// place (see nStore::tWriteLock: where it does not, save stores nothing). It reads its own changes; nobody else sees
+// them before save, which stores all of them or none.
 class PLATFORM_API tStorageSessionWriterWithLock : public tStorageSessionReaderWithLock {
  public:
   tStorageSessionWriterWithLock(iStorageSession* session, tStatus2& status);

@@ -23,7 +23,9 @@ void announceChange(tStatus2& status);
 
 void close();
 
-// Keeps out the writers of other threads and processes, if the status is good after the constructor.
+// Keeps out the writers of other threads and processes, if the status is good after the constructor, for as long as
+// run/store.writer stays in place: another process that removes, renames or replaces it lets the next writer lock
+// another file, so save then saves nothing (kStatusStoreNotSaved), as it does where the system cannot tell.
 class tWriteLock {
  public:
   explicit tWriteLock(tStatus2& status);

@@ -21,7 +21,9 @@ extern "C" {
 typedef uint64_t tBrannetSession;
 
 // The host is "" for this machine, the mode a tBrannetSessionMode and the reason a tBrannetOpenReason. At most 64
-// sessions are open on a machine; those of a process end with it, or when it unloads the library.
+// sessions are open on a machine; those of a process end with it, when it unloads the library, or where the files of
+// the platform directory's run/ that it holds are removed, renamed or replaced, or closed behind its back: its calls
+// through them then answer -225406.
 RELVOU_API int32_t qvBrannetConfig_Open(const char* resourceName, const char* hostName, uint32_t mode,
                                         tBrannetSession* session, uint32_t* reason);
 

@@ -63,13 +63,15 @@ class tBrannetConfigSessionManager {
   static void addSession(tSessionTable& table, const nQVVANT100::tGUID& device, u64 handle, u32 mode, u64 object,
                          tStatus2& status);
 
-  // addSession in two steps, so that the session can be built with the table unlocked: no process waits for another
-  // lock while it holds the table's mutex. The first admits the session as isOpenAllowed does, and takes its record's
-  // lock and, for a writer, the carrier's, which keep every other writer out from then on; it gives the record's index,
-  // or none with the failure recorded, -225407 where it refuses. The record stays free in the table until the second
-  // step fills it, which fails (-225407) only where the process lost its sessions in between.
-  // withdrawSession lets go of the session of that index, filled or not; it needs no table, and frees the record in the
-  // one given, if any, so that it can let go even where the table cannot be locked.
+  // addSession in two steps, so that the session can be built with the table unlocked: while it holds the table's
+  // mutex, no process waits for a lock that a process without the mutex may hold (the table's own gate and shared lock,
+  // waited for as the table is first opened, are taken nowhere else). The first admits the session as isOpenAllowed
+  // does, and takes its record's lock and, for a writer, the carrier's, which keep every other writer out from then on;
+  // it gives the record's index, or none with the failure recorded: -225407 where a live writer holds the carrier,
+  // -225432 where the table has no free record, or what the system refused where it cannot tell whether a lock is held.
+  // The record stays free in the table until the second step fills it, which fails (-225407) only where the process
+  // lost its sessions in between. withdrawSession lets go of the session of that index, filled or not; it needs no
+  // table, and frees the record in the one given, if any, so that it can let go even where the table cannot be locked.
   static std::optional<std::size_t> admitSession(tSessionTable& table, const nQVVANT100::tGUID& device, u32 mode,
                                                  tStatus2& status);
   static void fillSession(tSessionTable& table, std::size_t slot, u64 handle, u64 object, tStatus2& status);

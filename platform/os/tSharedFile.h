@@ -82,12 +82,14 @@ class PLATFORM_API tSharedFile {
   bool write(const void* bytes, std::size_t size);
 
   // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this
-  // object's descriptor or handle, not to a thread nor to the process: no child inherits them, the system drops them
-  // when the process ends, and another object of the same file, in this process or another, is another holder. So no
-  // other descriptor of the file that the process opens and closes drops them, and neither does a second copy of the
-  // library. (A POSIX system without open file description locks has only the process's record locks, which any close
-  // of the file in the process drops: docs/files.md says what a program must then not do.) Taking a byte that this
-  // object holds already succeeds on POSIX and is kHeldElsewhere on Windows: callers know their own bytes.
+  // object's descriptor or handle, not to a thread nor to the process: no child keeps them (a child of fork closes its
+  // copies as it starts, and an exec closes them; only a child that the system makes without the fork handlers, as a
+  // raw clone does, shares them until it execs or ends), the system drops them when the process ends, and another
+  // object of the same file, in this process or another, is another holder. So no other descriptor of the file that
+  // the process opens and closes drops them, and neither does a second copy of the library. (A POSIX system without
+  // open file description locks has only the process's record locks, which any close of the file in the process
+  // drops: docs/files.md says what a program must then not do.) Taking a byte that this object holds already succeeds
+  // on POSIX and is kHeldElsewhere on Windows: callers know their own bytes.
   tByteLock lockByte(u64 offset);
   void unlockByte(u64 offset);
 

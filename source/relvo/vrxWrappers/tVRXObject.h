@@ -20,8 +20,8 @@ class RELVOU_API tVRXObject : public virtual nQVHOLM100::iVRXObject {
   tVRXObject(const tVRXObject& other);
   virtual tVRXObject& operator=(const tVRXObject& other);
 
-  // A failure leaves the wrapper invalid: kStatusStoreObjectNotFound for an unknown GUID, otherwise
-  // kStatusStoreUnavailable.
+  // A failure leaves the wrapper invalid: kStatusStoreObjectNotFound for an unknown GUID, kStatusOutOfMemory or
+  // kStatusTooManyOpenFiles where the system ran out of memory or descriptors, otherwise kStatusStoreUnavailable.
   void initialize(const IvrxObjectEZPtr& source, tStatus2& status) override;
   void initialize(const tGUID& guid, tStatus2& status) override;
   void initialize(const tGUID& guid, const IvrxStorage* storage, tStatus2& status) override;

@@ -26,9 +26,11 @@ class PLATFORM_API tStorageSandbox {
   tStorageSessionReaderWithLock getSourceReader(tStatus2& status) const;
 
   // Stores what happened to the listed objects (added, changed or deleted) on top of the newest store, and then has
-  // the synchronizer of each carrier concerned tell the carrier. All or nothing: a name that has been taken meanwhile
-  // (kStatusStoreConflict), a finding of an object's state check or a carrier's refusal leaves the store as it was, and
-  // the sandbox with its changes. After a success the sandbox has none.
+  // the synchronizer of each carrier concerned tell the carrier. A name that has been taken meanwhile
+  // (kStatusStoreConflict) or a finding of an object's state check stores nothing. A carrier's refusal comes after the
+  // save: the changes are then taken back out of the store by a second save, and the carriers told again, so that
+  // other processes may see them for that moment, and where the second save fails too the store keeps them. Either
+  // way the sandbox keeps its changes. After a success the sandbox has none.
   void synchronize(const std::vector<tYZGUID>& objects, tStatus2& status);
 
   // The sandbox's changes at one moment, to which it can go back. Neither operation can fail.

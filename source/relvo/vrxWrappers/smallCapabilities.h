@@ -52,7 +52,8 @@ class RELVOU_API tVRXDIOCapabilities : public tVRXObject {
  public:
   using tVRXObject::tVRXObject;
 
-  // The subdevices are read once, and belong to this wrapper.
+  // The subdevices are read at the first use, and again at each use while none were read, as after a failed read; they
+  // belong to this wrapper.
   std::vector<tVRXDigitalSubdeviceCapabilities*> getDigitalSubdeviceCapabilitiesArray(tStatus2& status) const;
   u32 getNumberOfPorts(tStatus2& status) const;
 

@@ -4,8 +4,9 @@
 
 namespace nRELVO100 {
 
-// The ratings, times, encoder classes and topologies of a switch. The list of topologies is read once. Where a topology
-// is not there, the result is an invalid one.
+// The ratings, times, encoder classes and topologies of a switch. The list of topologies is read at the first use, and
+// again at each use while it is empty, as after a read that ran out of memory. Where a topology is not there, the
+// result is an invalid one.
 class RELVOU_API tVRXSwitchCapabilities : public tVRXObject, public virtual nQVHOLM100::iVRXSwitchCapabilities {
   OBJECT_CLASS(tVRXSwitchCapabilities, tVRXObject, nQVHOLM100::iVRXSwitchCapabilities)
 

@@ -12,7 +12,7 @@ class RELVOU_API tVRXTerminalBlock : public tVRXObject, public virtual nQVHOLM10
   tName getDisplayName(tStatus2& status) const override;
   u32 getProductNumber(tStatus2& status) const override;
 
-  // Topology ids, read once.
+  // Topology ids, read at the first use, and again at each use while none were read: a failed read is not kept.
   std::vector<i32> getSupportedTopologyArray(tStatus2& status) const override;
   i32 getSupportedTopologyArrayElement(u32 index, tStatus2& status) const override;
 

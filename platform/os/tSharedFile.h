@@ -141,7 +141,8 @@ class PLATFORM_API tSharedFile {
   std::string folderPath;  // for isMoved
   u64 folderDevice = 0;
   u64 folderNode = 0;
-  std::intptr_t folder = kClosed;  // on Windows, held for as long as the file, so that nobody can move it
+  // On Windows, held for as long as the file, so that nobody can move it; unused on POSIX.
+  [[maybe_unused]] std::intptr_t folder = kClosed;
   tOpenFailure failure;
   int lockError = 0;  // errno on POSIX, GetLastError's on Windows
   mutable std::atomic<int> placeError = 0;

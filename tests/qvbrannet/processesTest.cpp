@@ -963,9 +963,10 @@ TEST_F(Processes, TheWritersOwnProcessDropsNoneOfItsLocks) {
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
-// A killed session leaves nothing in run/ but the few files that all sessions share.
+// A killed session leaves nothing in run/ but the few files that all sessions share. The fewest rounds kill fifty, six
+// times what run/ may hold.
 TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0, rounds = roundsOfChildren(30, 5); round < rounds; ++round) {
     std::list<tOpener> openers;
     for (int count = 0; count < 10; ++count) openers.emplace_back(count == 0 ? "1" : "0");
     for (tOpener& opener : openers) opener.writeLine("");
@@ -975,17 +976,20 @@ TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
   EXPECT_EQ(tOpener().proceed(), "0 11");
 }
 
+// One commit gives the measure, so that the kill can come at any point of the two after it. The rounds share that span
+// out, each at a random point of its own part, so that fewer rounds still reach all of it.
 TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {
   std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
-  for (int round = 0; round < 25; ++round) {
+  const int rounds = roundsOfChildren(25, 8);
+  for (int round = 0; round < rounds; ++round) {
     tChildProcess writer("regroupRepeatedly", {"Carrier1", "1000000"});
     ASSERT_THAT(writer.readLine(), AnyOf("Carrier1Dev1 1 2", "Carrier1Left 1, Carrier1Right 2"));
 
-    // One commit gives the measure, so that the kill can come at any point of a later one.
     const auto start = std::chrono::steady_clock::now();
     writer.writeLine("");
     ASSERT_EQ(writer.readLine(), "committed");
-    std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * (random() % 200) / 100);
+    const int hundredths = 200 * round / rounds + static_cast<int>(random() % (200 / rounds + 1));
+    std::this_thread::sleep_for((std::chrono::steady_clock::now() - start) * hundredths / 100);
   }
 }
 

@@ -7,6 +7,7 @@
 
 int main(int count, char** arguments) {
   if (count > 2 && arguments[1] == std::string(kChildRoleOption)) {
+    endWithParent();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     return childRoles().at(arguments[2])({arguments + 3, arguments + count});
   }

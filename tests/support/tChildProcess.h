@@ -7,6 +7,8 @@
 #include <vector>
 
 // Its result is the exit code of the child.
+//
+// No child outlives the test program, however that ends: a killed parent takes its children with it, and they theirs.
 using tChildRole = int (*)(const std::vector<std::string>& arguments);
 
 inline std::map<std::string, tChildRole>& childRoles() {
@@ -20,6 +22,14 @@ inline std::map<std::string, tChildRole>& childRoles() {
   static int name([[maybe_unused]] const std::vector<std::string>& arguments)
 
 inline constexpr char kChildRoleOption[] = "--child-role";
+
+// For a case whose rounds each start children: how many rounds to take. On Windows, where each start costs tens of
+// milliseconds and under Wine half a second on a busy machine, the case takes the fewest that still show its point.
+int roundsOfChildren(int rounds, int fewest);
+
+// For a child role, before anything else: ends this process when its parent ends, and at once where the parent has
+// gone already. On Windows, where the parent's job ends its children, it does nothing.
+void endWithParent();
 
 // For a child role that plays another account of the group that shares a folder: where the test runs as root on POSIX,
 // makes this process nobody's, with the folder's group as its only group, and returns an empty text. Elsewhere it

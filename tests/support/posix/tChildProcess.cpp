@@ -5,16 +5,40 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <utility>
+
+namespace {
+
+// A child learns whose it is from this variable, since its parent may be gone before it can ask.
+constexpr char kParentVariable[] = "RELVOU_TEST_PARENT";
+
+// Asks for SIGKILL when the parent goes, then ends at once if it went already, as the child of a process killed before
+// the request would otherwise live on. In a pid namespace of its own, the parent has no id that the child could
+// compare.
+void endWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const pid_t now = getppid();
+  if (now != parent && now != 0) _exit(125);
+}
+
+}  // namespace
+
+void endWithParent() {
+  if (const char* parent = std::getenv(kParentVariable)) endWithParent(static_cast<pid_t>(std::atol(parent)));
+}
+
+int roundsOfChildren([[maybe_unused]] int rounds, [[maybe_unused]] int fewest) { return rounds; }
 
 std::string becomeAnotherAccount(const std::string& sharedFolder, const std::vector<std::string>& reached) {
   constexpr uid_t kNobody = 65534;
@@ -24,6 +48,7 @@ std::string becomeAnotherAccount(const std::string& sharedFolder, const std::vec
   if (setgroups(1, &folder.st_gid) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
     return "the system lets root play no other account here";
   }
+  endWithParent();  // A change of account drops the request.
   for (const std::string& path : reached) {
     std::error_code unreached;
     if (access(path.c_str(), std::filesystem::is_directory(path, unreached) ? X_OK : R_OK) != 0) {
@@ -39,8 +64,10 @@ bool preferIdForNextProcess(std::uint32_t id) {
 }
 
 std::intptr_t forkChild(int (*body)(), bool throughExit) {
+  const pid_t parent = getpid();
   const pid_t id = fork();
   if (id != 0) return id;
+  endWithParent(parent);
   const int result = body();
   if (throughExit) std::exit(result);
   _exit(result);
@@ -115,12 +142,24 @@ tChildProcess::tChildProcess(const std::string& role, const std::vector<std::str
   for (std::string& word : words) pointers.push_back(word.data());
   pointers.push_back(nullptr);
 
+  // The request of endWithParent follows the thread that starts the child, not the process: every test starts its
+  // children on a thread that outlives them.
+  std::vector<char*> environment;
+  constexpr std::size_t kNameLength = sizeof kParentVariable - 1;
+  for (char** variable = environ; *variable; ++variable) {
+    const bool isParent = std::strncmp(*variable, kParentVariable, kNameLength) == 0 && (*variable)[kNameLength] == '=';
+    if (!isParent) environment.push_back(*variable);
+  }
+  std::string parent = std::string(kParentVariable) + '=' + std::to_string(getpid());
+  environment.push_back(parent.data());
+  environment.push_back(nullptr);
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
   pid_t id = 0;
-  const int error = posix_spawn(&id, pointers[0], &actions, nullptr, pointers.data(), environ);
+  const int error = posix_spawn(&id, pointers[0], &actions, nullptr, pointers.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);

@@ -16,7 +16,54 @@ namespace {
 
 HANDLE asHandle(std::intptr_t number) { return reinterpret_cast<HANDLE>(number); }
 
+// The job of this process's children, which ends them when the process ends and the system closes its one handle, as
+// it does however the process ends. A child may leave its parent's job for one of its own, so that its children end
+// with it, where a system has no jobs within jobs.
+HANDLE childrensJob() {
+  static const HANDLE job = [] {
+    const HANDLE made = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+    if (made && !SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      CloseHandle(made);
+      return HANDLE{};
+    }
+    return made;
+  }();
+  if (!job) throw std::runtime_error("no job for the children: error " + std::to_string(GetLastError()));
+  return job;
+}
+
+// Starts the child suspended, so that it has done nothing, started no child of its own either, before it is in the
+// job. A job that lets no child leave it is taken as it is.
+DWORD startInJob(const char* program, std::string& command, STARTUPINFOA& startup, PROCESS_INFORMATION& started) {
+  const HANDLE job = childrensJob();
+  const auto start = [&](DWORD flags) {
+    return CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED | flags, nullptr, nullptr,
+                          &startup, &started)
+               ? ERROR_SUCCESS
+               : GetLastError();
+  };
+  DWORD error = start(CREATE_BREAKAWAY_FROM_JOB);
+  if (error == ERROR_ACCESS_DENIED) error = start(0);
+  if (error != ERROR_SUCCESS) return error;
+  if (!AssignProcessToJobObject(job, started.hProcess)) {
+    error = GetLastError();
+    TerminateProcess(started.hProcess, 1);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    return error;
+  }
+  ResumeThread(started.hThread);
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
+
+void endWithParent() {}
+
+int roundsOfChildren([[maybe_unused]] int rounds, [[maybe_unused]] int fewest) { return fewest; }
 
 std::string becomeAnotherAccount(const std::string&, const std::vector<std::string>&) {
   return "another account would need its password";
@@ -118,9 +165,7 @@ tChildProcess::tChildProcess(const std::string& role, const std::vector<std::str
   PROCESS_INFORMATION started;
   DWORD error = ERROR_INTERNAL_ERROR;
   for (int attempt = 0; attempt < 4 && error == ERROR_INTERNAL_ERROR; ++attempt) {
-    error = CreateProcessA(program, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)
-                ? ERROR_SUCCESS
-                : GetLastError();
+    error = startInJob(program, command, startup, started);
   }
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);

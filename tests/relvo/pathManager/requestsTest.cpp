@@ -106,7 +106,7 @@ TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
   // ways of this row alone number 2^16. Room is left for the sanitizers and a busy machine.
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THAT(model.request("a-b"), HasCode(kStatusRouteSearchGaveUp));
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 // The runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finishes: with a

@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "frame/targets.h"
 #include "platform/driver/tDriverBroker.h"
 #include "platform/objects/tClass.h"
@@ -74,6 +79,48 @@ tTimeTarget::tWork repeating(void (tPairs::*pair)(), const tName& from, const tN
   };
 }
 
+// The system calls of one API call, as the kernel sees them: a child of fork makes the pairs while this process traces
+// it, and every call that the child makes into the kernel stops it twice, on the way in and on the way out, whatever
+// the call is and whichever function of the C library made it. So nothing is missed that a list of functions to
+// count would leave out, and no tool is needed. The child marks the ends of two stretches with SIGSTOP: one of no
+// work, which counts what the marks themselves take, and one of the pairs, after pairs enough to have opened what
+// a first call opens.
+tTimeTarget::tCount systemCallsOf(const tName& from, const tName& to) {
+  return {"system calls an API call", 1, [=] {
+            constexpr int kPairs = 2000;
+            { tPairs made(from, to); }  // the rack, before a child could make it
+            const pid_t child = fork();
+            require(child >= 0, "a child is made");
+            if (child == 0) {
+              tPairs pairs(from, to);
+              for (int i = 0; i < 100; ++i) pairs.throughTheAPI();
+              ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+              raise(SIGSTOP);
+              raise(SIGSTOP);
+              for (int i = 0; i < kPairs; ++i) pairs.throughTheAPI();
+              raise(SIGSTOP);
+              _exit(0);
+            }
+            long stretches[2] = {};
+            int marks = 0;
+            int outcome = 0;
+            bool isTraced = true;
+            while (marks < 3 && waitpid(child, &outcome, 0) == child && WIFSTOPPED(outcome)) {
+              const int signal = WSTOPSIG(outcome);
+              if (signal == SIGSTOP && marks++ == 0) {
+                isTraced = ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) == 0;
+              } else if (signal == (SIGTRAP | 0x80)) {
+                ++stretches[marks - 1];
+              }
+              if (marks == 3 || !isTraced || ptrace(PTRACE_SYSCALL, child, nullptr, nullptr) != 0) break;
+            }
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            require(isTraced && marks == 3, "the child is traced to its last mark");
+            return double(stretches[1] - stretches[0]) / 2 / (2 * kPairs);
+          }};
+}
+
 tHeapTarget::tBytes heapAfter(int count) {
   return [count] {
     tPairs pairs(u"c0", u"c5");
@@ -82,12 +129,13 @@ tHeapTarget::tBytes heapAfter(int count) {
   };
 }
 
-const tTimeTarget kCrosspoint{"connectSingle and disconnectSingle of a row and a column against the direct requests", 4,
-                              repeating(&tPairs::throughTheAPI, u"r0", u"c5"),
-                              repeating(&tPairs::directly, u"r0", u"c5")};
+const tTimeTarget kCrosspoint{"connectSingle and disconnectSingle of a row and a column against the direct requests",
+                              2.5, repeating(&tPairs::throughTheAPI, u"r0", u"c5"),
+                              repeating(&tPairs::directly, u"r0", u"c5"), systemCallsOf(u"r0", u"c5")};
 
-const tTimeTarget kRoute{"connectSingle and disconnectSingle of two columns against the direct requests", 4,
-                         repeating(&tPairs::throughTheAPI, u"c0", u"c5"), repeating(&tPairs::directly, u"c0", u"c5")};
+const tTimeTarget kRoute{"connectSingle and disconnectSingle of two columns against the direct requests", 2.5,
+                         repeating(&tPairs::throughTheAPI, u"c0", u"c5"), repeating(&tPairs::directly, u"c0", u"c5"),
+                         systemCallsOf(u"c0", u"c5")};
 
 const tHeapTarget kHeap{"the heap after 100,000 such pairs against 1,000", heapAfter(1'000), heapAfter(100'000)};
 

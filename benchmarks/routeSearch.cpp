@@ -153,6 +153,31 @@ const std::deque<tDurationTarget> kLaddersTake = [] {
   return targets;
 }();
 
+// A bypassed ladder of 8 stages, which takes the runs past a fixed multiple of a sweep of its matrix and its plain walk
+// less than the floor of the budget. Its route takes one of the three ways across each stage, three hops from hub to
+// hub, as the rules do: the search does not give up.
+void findingPathOverTheFloor(benchmark::State& state) {
+  constexpr int kStages = 8;
+  tSmallSwitch& model = familyMember(bypassedLadderTopology(kStages, 2, true));
+  for (auto _ : state) {
+    tStatus2 status;
+    tTerminalActions actions = terminalActions("a-b");
+    tPathCapability capability{};
+    tPathManager::findPath(actions, capability, model, model.reservation, status);
+    require(status);
+    require(capability == kPathAvailable, "a route is free");
+    const tNames& route = actions[0].routeTerminals;
+    require(route.size() == 3 * kStages + 3, "the route takes three hops a stage");
+    for (int stage = 1; stage <= kStages + 1; ++stage) {
+      require(route[3 * stage - 2] == tName(u"rh") + tName(nQVTQXS100::fromUTF8(std::to_string(stage))),
+              "the route passes every hub");
+    }
+  }
+}
+
+const tDurationTarget kFloor{"findPath over a bypassed ladder of 8 stages, exact within the floor of the budget", 20,
+                             findingPathOverTheFloor};
+
 const std::string kMuxMatrix = muxMatrixTopology(16, 64);
 
 void searchingMuxMatrixBreadthFirst(benchmark::State& state) {

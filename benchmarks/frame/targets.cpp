@@ -58,7 +58,7 @@ double timeOneTurn(const tTimeTarget::tWork& work) {
 bool judge(const tTarget& target) {
   try {
     const tTarget::tFigure figure = target.measure();
-    const bool met = figure.measured <= figure.limit;
+    const bool met = figure.holds && figure.measured <= figure.limit;
     std::printf("%-5s %s: %s\n", met ? "ok" : "MISS", target.name.c_str(), figure.text.c_str());
     return met;
   } catch (const std::exception& error) {
@@ -78,8 +78,12 @@ void keepFreedMemory() {
 
 tTarget::tTarget(std::string name) : name(std::move(name)) { targets().push_back(this); }
 
-tTimeTarget::tTimeTarget(std::string name, double limit, tWork work, tWork reference)
-    : tTarget(std::move(name)), limit(limit), work(std::move(work)), reference(std::move(reference)) {}
+tTimeTarget::tTimeTarget(std::string name, double limit, tWork work, tWork reference, tCount alsoCounted)
+    : tTarget(std::move(name)),
+      limit(limit),
+      work(std::move(work)),
+      reference(std::move(reference)),
+      alsoCounted(std::move(alsoCounted)) {}
 
 tTarget::tFigure tTimeTarget::measure() const {
   double time = std::numeric_limits<double>::infinity();
@@ -89,7 +93,14 @@ tTarget::tFigure tTimeTarget::measure() const {
     referenceTime = std::min(referenceTime, timeOneTurn(reference));
   }
   const double ratio = time / referenceTime;
-  return {ratio, limit, printed("%.2f times, limit %g (%.4g ms against %.4g ms)", ratio, limit, time, referenceTime)};
+  tFigure figure{ratio, limit,
+                 printed("%.2f times, limit %g (%.4g ms against %.4g ms)", ratio, limit, time, referenceTime)};
+  if (alsoCounted.count) {
+    const double count = alsoCounted.count();
+    figure.holds = count <= alsoCounted.limit;
+    figure.text += printed("; %.3f ", count) + alsoCounted.unit + printed(", limit %g", alsoCounted.limit);
+  }
+  return figure;
 }
 
 tDurationTarget::tDurationTarget(std::string name, double limit, tTimeTarget::tWork work)

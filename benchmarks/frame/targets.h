@@ -15,7 +15,8 @@ class tTarget {
   struct tFigure {
     double measured;
     double limit;
-    std::string text;  // both, with their units
+    std::string text;   // both, with their units
+    bool holds = true;  // what else the target asks, beside the limit
   };
 
   tTarget(const tTarget&) = delete;
@@ -34,11 +35,19 @@ class tTarget {
 // does outside its `for (auto _ : state)` is not timed. It is called many times: keep a costly set-up in a static.
 //
 // The two take turns, and the best CPU time of each counts, so other work on the machine hardly moves the ratio.
+//
+// A count may come with it, on the same line, such as the system calls that one piece of work makes: it has a limit of
+// its own, and the target is missed where either figure is over its limit.
 class tTimeTarget final : public tTarget {
  public:
   using tWork = std::function<void(benchmark::State&)>;
+  struct tCount {
+    std::string unit;  // what is counted, as the line names it
+    double limit;
+    std::function<double()> count;
+  };
 
-  tTimeTarget(std::string name, double limit, tWork work, tWork reference);
+  tTimeTarget(std::string name, double limit, tWork work, tWork reference, tCount alsoCounted = {});
 
   tFigure measure() const override;
 
@@ -46,6 +55,7 @@ class tTimeTarget final : public tTarget {
   double limit;
   tWork work;
   tWork reference;
+  tCount alsoCounted;
 };
 
 // One piece of work takes at most `limit` milliseconds. The best CPU time of a few turns counts.

@@ -81,6 +81,13 @@ class PLATFORM_API tSharedFile {
   bool read(void* bytes, std::size_t size) const;
   bool write(const void* bytes, std::size_t size);
 
+  // As read, without first asking whether the descriptor or handle is still this object's, which takes a system call
+  // of its own; a file known to be lost reads nothing. Only for a caller that asks isMoved at a pace of its own, and
+  // to whom what another file holds at its start is harmless, as it is to a number that is only compared: a descriptor
+  // that the process closed behind this object's back reads nothing, or the first bytes of whatever has its number
+  // now, without moving its offset.
+  bool readUnchecked(void* bytes, std::size_t size) const;
+
   // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this
   // object's descriptor or handle, not to a thread nor to the process: no child keeps them (a child of fork closes its
   // copies as it starts, and an exec closes them; only a child that the system makes without the fork handlers, as a

@@ -42,7 +42,7 @@ enum tLibraryStatusCode {
   kStatusSourceConflict = -200188,          // The connection would join two sources.
   kStatusEndReservedForRouting = -200189,   // A channel that is reserved for routing cannot be an end of a route.
   kStatusRouteMismatch = -200190,           // The route to disconnect is not the one that joins its ends.
-  kStatusRouteSearchGaveUp = -200191,       // The routes are too entangled to search in time; findPath fails too.
+  kStatusRouteSearchGaveUp = -200191,       // The routes are too entangled for the budget; findPath fails too.
   kStatusNotSupported = -200193,            // The device does not offer the operation.
   kStatusScanEndsInsideEntry = -200196,     // The scan list ends in the middle of an entry.
   kStatusUnknownTopologyName = -200198,     // The switch has no topology of that name.

@@ -288,4 +288,8 @@ bool tSharedFile::write(const void* bytes, std::size_t size) {
   return !isLost() && transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size);
 }
 
+bool tSharedFile::readUnchecked(void* bytes, std::size_t size) const {
+  return isOpen() && !lost && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
+}
+
 }  // namespace nOS

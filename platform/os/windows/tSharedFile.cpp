@@ -237,4 +237,11 @@ bool tSharedFile::write(const void* bytes, std::size_t size) {
   return !isLost() && WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
+bool tSharedFile::readUnchecked(void* bytes, std::size_t size) const {
+  OVERLAPPED start{};
+  DWORD count = 0;
+  return isOpen() && !lost && ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) &&
+         count == size;
+}
+
 }  // namespace nOS

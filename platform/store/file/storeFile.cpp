@@ -1,5 +1,6 @@
 #include "platform/store/file/storeFile.h"
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
@@ -169,8 +170,20 @@ class tStoreFile {
     }
     // Without the swap lock, which a look at every call would otherwise take twice: a writer raises the count before
     // it swaps the file, and whoever sees another count reads the store under the lock. A count caught while it is
-    // written only makes this look read the store. A count that its name no longer leads to counts nobody's saves.
-    return !files.count || (readCount() == seenCount && !files.count->isMoved());
+    // written only makes this look read the store.
+    //
+    // A count that its name no longer leads to counts nobody's saves, and a descriptor that the process closed behind
+    // the count's back may read another file. Both are found by the read a second after the last, which opens the
+    // count anew, and by the read that another count brings about: so a look makes one system call, the read of the
+    // count, and still sees a moved count within the second. A writer asks at each look, as it does before it saves.
+    if (!files.count) return true;
+    if (readUncheckedCount() != seenCount) return false;
+    return writerDepth == 0 || !files.count->isMoved();
+  }
+
+  std::optional<u32> readUncheckedCount() const {
+    u32 count = 0;
+    return files.count->readUnchecked(&count, sizeof count) ? std::optional(count) : std::nullopt;
   }
 
   // The count is read and written through the file, never mapped: a process that may write it may also cut it short,
@@ -300,7 +313,7 @@ class tStoreFile {
   u32 seenCount = 0;
   tClock::time_point nextLook;
 
-  u32 writerDepth = 0;
+  std::atomic<u32> writerDepth = 0;  // read by any thread's look, changed by the holder of the writers' mutex
   std::unique_ptr<nOS::tSharedFile> writerFile;
 };
 

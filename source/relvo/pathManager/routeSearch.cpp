@@ -47,16 +47,19 @@ namespace {
 // hops, and for each cell read hold kRunBytesPerCell bytes of what they allocate, beyond a small allowance. So they
 // take a fixed multiple of the time and memory of one sweep at most, on sparse rows as on dense ones, and what they do
 // depends on nothing that they cannot reach: routes elsewhere, which hold other channels and commons, change neither
-// their work nor their budget. The first run, which watches nothing, takes each state once at most and tests each hop
-// twice at most, which is within the budget; so a switch without MUX commons among its routing channels never reaches
-// it.
+// their work nor their budget. On a small switch that multiple is less than the plain walk below may need, though
+// the walk finishes in a millisecond, so the budget never falls below a floor of kTestsFloor hop tests and
+// kBytesFloor bytes, which the counts reach as they reach the rest of the budget: whatever a call does is counted, not
+// timed, and the same switch gets the same answer on any machine. The first run, which watches nothing, takes each
+// state once at most and tests each hop twice at most, which is within the budget; so a switch without MUX commons
+// among its routing channels never reaches it.
 //
 // Past the budget, the walk of the rules themselves takes over: depth first in the order of the table, the route's
 // channels marked and a MUX reserved while the walk passes between its common and an input, with a bound that shrinks
 // to the length of the route found last; it passes a channel only if the matrix leaves a way from there to the target
 // within that bound. It often finishes at once where the runs would not, on a switch whose ways part and meet again
-// many times, and it has a budget of kWalkTestsPerSweptCell hops of its own. The search gives up only when both run
-// out.
+// many times, and it has a budget of kWalkTestsPerSweptCell hops of its own, with the same floor. So a search whose
+// plain walk finishes within the floor answers as the rules do, and the search gives up only when both run out.
 template <typename tHopTest>
 class tShortestRouteSearch {
  public:
@@ -111,6 +114,10 @@ class tShortestRouteSearch {
   static constexpr u64 kTestsPerCarriedSet = 8;
   static constexpr u64 kTestsAllowed = 1024;
   static constexpr u64 kBytesAllowed = u64{1} << 20;
+  // The floor: some ten to twenty milliseconds of hop tests for the runs, and as many for the walk, and the memory that
+  // goes with them at the rate of the budgets above, which allow eight bytes a cell for two tests a cell and more.
+  static constexpr u64 kTestsFloor = u64{1} << 20;
+  static constexpr u64 kBytesFloor = 4 * kTestsFloor;
 
   // What an entry of a hashed or ordered container takes beyond its value, on the high side.
   static constexpr u64 kNodeBytes = 48;
@@ -392,7 +399,8 @@ class tShortestRouteSearch {
   // Counts hop tests, and tells whether the budget still holds.
   bool spend(u64 tests) {
     testsMade += tests;
-    if (testsMade > testsPerSweptCell * (cellsRead + kSweptCellsPerHop * hopsListed) + kTestsAllowed) {
+    if (testsMade >
+        std::max(testsPerSweptCell * (cellsRead + kSweptCellsPerHop * hopsListed) + kTestsAllowed, kTestsFloor)) {
       isOverBudget = true;
     }
     return !isOverBudget;
@@ -407,7 +415,8 @@ class tShortestRouteSearch {
                       (reachedWith.bucket_count() + carriedSets.bucket_count()) * sizeof(void*) + bytesOf(sets) +
                       setBytes + bytesOf(canReturnTo) + watchBytes + bytesOf(watchQueue) + bytesOf(frames) +
                       bytesOf(distances) + isOnRoute.capacity() / 8 + bytesOf(reservations) + bytesOf(lastRoute);
-    if (bytes + moreBytes > kRunBytesPerCell * (cellsRead + moreCells) + kBytesAllowed) isOverBudget = true;
+    if (bytes + moreBytes > std::max(kRunBytesPerCell * (cellsRead + moreCells) + kBytesAllowed, kBytesFloor))
+      isOverBudget = true;
     return !isOverBudget;
   }
 

@@ -11,7 +11,8 @@ class tSwitchState;
 // Finds, closes and opens routes between the channels of a switch. A route is a chain of hops whose inner channels are
 // reserved for routing; of the free ones the shortest is taken, and of those the first in the channel table's order.
 // A search takes a fixed multiple of the time and memory of one breadth-first sweep of the part of the matrix that it
-// reaches, whatever routes elsewhere hold, and then tries the plain depth-first walk with a budget of the same kind.
+// reaches, or about a million hop tests and a few MiB where that is more, whatever routes elsewhere hold, and then
+// tries the plain depth-first walk with a budget of the same kind. Both are counted in work, not in time.
 // When neither finishes it gives up with kStatusRouteSearchGaveUp; only a topology that is built against both takes
 // them so far.
 //

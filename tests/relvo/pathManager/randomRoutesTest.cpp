@@ -218,6 +218,91 @@ TEST(RouteFamilies, AreRoutedAsByThePlainWalk) {
   EXPECT_EQ(seen[kPathResourceInUse], 18);
 }
 
+// Stages in a row between a and b, smaller than those of routeFamilies.h. Hub rhi leads to two branches, each a MUX
+// common rmiX whose inputs are the hub and b, and which has a hop to b: entered from the hub, it may not take that hop,
+// and entered from anywhere else, it must. A way that passes the common twice gets back to it, and so to b, by a side
+// channel; a valve rviX, a common whose inputs are rmiX and b and whose hop to b is held, leads on to the next hub and
+// never back. The ladder's side channel is a spur rsiX, the bypassed ladder's a loop rpiX-rqiX, and the bypassed
+// ladder has a chain rbi-rci beside the branches, as long as they are, that a way can take back to every stage before.
+// Either way a route takes three hops a stage, and the last hub's hop to b is free or held.
+std::string smallLadder(int stages, bool isBypassed, bool hasFreeRoute) {
+  std::string text = "a-rh1";
+  for (int stage = 1; stage <= stages; ++stage) {
+    const std::string n = std::to_string(stage), hub = "rh" + n, next = "rh" + std::to_string(stage + 1);
+    for (const char branch : {'a', 'b'}) {
+      const std::string m = "rm" + n + branch, v = "rv" + n + branch;
+      append(text, hub + '-' + m + ' ' + m + "-b " + m + '<' + hub + ",b");
+      const std::string p = "rp" + n + branch, q = "rq" + n + branch;
+      append(text, isBypassed ? m + '-' + p + ' ' + p + '-' + q + ' ' + q + '-' + m : m + "-rs" + n + branch);
+      append(text, m + '-' + v + ' ' + v + "-b:7 " + v + '<' + m + ",b " + v + '-' + next);
+    }
+    if (isBypassed) append(text, hub + "-rb" + n + " rb" + n + "-rc" + n + " rc" + n + '-' + next);
+  }
+  return text + " rh" + std::to_string(stages + 1) + (hasFreeRoute ? "-b" : "-b:7");
+}
+
+// On these the runs of the search cannot keep up, and its plain walk needs more than a fixed multiple of a sweep of
+// their small matrices, which was all that the search once allowed itself, but less than the floor of its budget. So
+// each is answered exactly, as the plain walk of the rules answers it, and a connect without a free route is refused
+// for want of one.
+TEST(SmallSwitches, AreRoutedExactlyWhereThePlainWalkFinishesWithinTheFloor) {
+  const struct {
+    std::string topology;
+    std::size_t channels;
+    int stages;  // 0 for no ladder
+  } cases[] = {
+      {smallLadder(7, true, true), 80, 7},
+      {smallLadder(10, false, true), 73, 10},
+      {smallLadder(7, true, false), 80, 0},
+      {smallLadder(10, false, false), 73, 0},
+  };
+  for (const auto& [topology, channels, stages] : cases) {
+    SCOPED_TRACE(topology);
+    tSmallSwitch model(topology);
+    model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
+    ASSERT_EQ(model.matrix().getChannelNames().size(), channels);
+    const auto found = findPathAsThePlainWalk(model, "a-b");
+    ASSERT_FALSE(testing::Test::HasFailure());
+    if (stages == 0) {
+      EXPECT_EQ(found.first, kPathResourceInUse);
+      EXPECT_THAT(model.request("a-b"), HasCode(kStatusNoRouteAvailable));
+      continue;
+    }
+    // From a to the first hub, three hops a stage from hub to hub, and from the last hub to b.
+    const tNames& route = found.second;
+    ASSERT_EQ(route.size(), 3u * stages + 3);
+    for (int stage = 1; stage <= stages + 1; ++stage) {
+      EXPECT_EQ(route[3 * stage - 2], wide("rh" + std::to_string(stage)));
+    }
+    EXPECT_OK(model.request("a-b"));
+    EXPECT_EQ(model.actions[0].routeTerminals, route);
+  }
+}
+
+// 24 routing channels with two to seven hops each, every one of them a MUX common of two to eight inputs, on which the
+// search once gave up. The only hop of c2 is to r10, which has c2 as an input, so a route from c2 leaves r10 for any
+// hop but one to another input, and c3 is reached from r1 or r9, both of which have c3 as an input.
+TEST(SmallSwitches, DenseWithMUXCommonsAreRoutedAsByThePlainWalk) {
+  tSmallSwitch model(
+      "r1-c3 r3-r1 r3-r2 r6-c0 r6-r3 r7-r1 r8-r1 r9-c3 r9-r1 r9-r3 r9-r7 r9-r8 r10-c2 r10-r2 r10-r8 r10-r9 r11-r4 "
+      "r11-r5 r11-r6 r11-r9 r11-r10 r12-c1 r12-c4 r12-r4 r12-r6 r12-r7 r13-c1 r13-r6 r13-r7 r13-r8 r14-c4 r14-r2 "
+      "r14-r6 r14-r11 r14-r12 r15-c1 r15-r2 r15-r4 r15-r8 r15-r14 r16-r7 r16-r8 r16-r12 r16-r15 r17-r5 r17-r11 "
+      "r17-r12 r17-r13 r17-r14 r17-r15 r17-r16 r18-r5 r18-r10 r19-c1 r19-r7 r19-r13 r19-r15 r19-r17 r20-r4 r20-r6 "
+      "r20-r9 r20-r11 r21-r2 r21-r12 r22-r2 r22-r14 r22-r15 r22-r20 r23-r2 r23-r3 r23-r6 r23-r7 r24-r2 r24-r5 "
+      "r24-r9 r24-r15 r24-r17 r24-r18 r24-r19 r1<c3,r3,r7 r10<c2,r2,r9,r11,r18 r11<r4,r6,r9,r10,r14,r17,r20 "
+      "r12<c1,r4,r7,r14,r16,r17,r21 r13<c1,r6,r7,r8,r17 r14<r6,r11,r12,r15,r22 r15<c1,r2,r8,r14,r16,r17,r19,r24 "
+      "r16<r7,r12,r15,r17 r17<r5,r11,r13,r16,r19,r24 r18<r10,r24 r19<c1,r15,r17,r24 r2<r10,r23,r24 r20<r4,r6,r9 "
+      "r21<r2,r12 r22<r2,r14,r15,r20 r23<r2,r3,r6,r7 r24<r2,r9,r17,r19 r3<r1,r6,r9,r23 r4<r12,r20 r5<r11,r17,r24 "
+      "r6<c0,r14,r23 r7<r13,r16,r19,r23 r8<r1,r10,r13,r15 r9<c3,r1,r3,r7,r8,r10,r11,r24");
+  const auto found = findPathAsThePlainWalk(model, "c2-c3");
+  ASSERT_FALSE(testing::Test::HasFailure());
+  EXPECT_EQ(found.first, kPathAvailable);
+  ASSERT_GE(found.second.size(), 4u);
+  EXPECT_EQ(found.second[1], u"r10");
+  EXPECT_THAT(found.second[found.second.size() - 2], testing::AnyOf(u"r1", u"r9"));
+  ASSERT_NO_FATAL_FAILURE(connectAsFound(model, "c2-c3", found));
+}
+
 bool canBeSatisfied(int variables, const std::vector<std::vector<int>>& clauses) {
   for (u32 values = 0; values < 1u << variables; ++values) {
     const auto isTrue = [&](int literal) { return bool(values >> (std::abs(literal) - 1) & 1) == (literal > 0); };

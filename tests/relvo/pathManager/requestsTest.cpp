@@ -101,12 +101,18 @@ TEST(FindPath, AndAConnectGiveUpOnABudgetHavingChangedNothing) {
   EXPECT_EQ(model.reservation.locksHeld, 0);
   // Each of the 80 hops to b that have a line, once in each search.
   EXPECT_LE(model.reservation.checks, 160u);
+
+  // Within the floor of the budget, some millions of hop tests for the two searches of a call: milliseconds, where the
+  // ways of this row alone number 2^16. Room is left for the sanitizers and a busy machine.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THAT(model.request("a-b"), HasCode(kStatusRouteSearchGaveUp));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
 }
 
 // The runs cannot keep up with the ways that part at each stage and meet again, but the plain walk finishes: with a
 // free route at the far end it takes a branch of each stage, one hop shorter than the bypass, and without one it tries
-// every chain within its bound. So the answer is exact, never a give-up, up to the ladders on which the walk alone
-// would take more than its share of the 200 sweeps of the matrix that a call may take.
+// every chain within its bound. So the answer is exact, never a give-up, on every ladder whose walk finishes within
+// the floor of the budget.
 TEST(FindPath, AndAConnectRouteBypassedLaddersExactly) {
   struct tLadder {
     int branches;

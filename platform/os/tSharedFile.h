@@ -85,7 +85,8 @@ class PLATFORM_API tSharedFile {
   // of its own; a file known to be lost reads nothing. Only for a caller that asks isMoved at a pace of its own, and
   // to whom what another file holds at its start is harmless, as it is to a number that is only compared: a descriptor
   // that the process closed behind this object's back reads nothing, or the first bytes of whatever has its number
-  // now, without moving its offset.
+  // now, without moving its offset. On Windows, where that number may be a pipe's, whose read would wait, it reads only
+  // while the handle names this file.
   bool readUnchecked(void* bytes, std::size_t size) const;
 
   // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this

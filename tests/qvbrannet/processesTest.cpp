@@ -966,7 +966,7 @@ TEST_F(Processes, TheWritersOwnProcessDropsNoneOfItsLocks) {
 // A killed session leaves nothing in run/ but the few files that all sessions share. The fewest rounds kill fifty, six
 // times what run/ may hold.
 TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
-  for (int round = 0, rounds = roundsOfChildren(30, 5); round < rounds; ++round) {
+  for (int round = 0, rounds = roundsHere(30, 5); round < rounds; ++round) {
     std::list<tOpener> openers;
     for (int count = 0; count < 10; ++count) openers.emplace_back(count == 0 ? "1" : "0");
     for (tOpener& opener : openers) opener.writeLine("");
@@ -980,7 +980,7 @@ TEST_F(Processes, KilledSessionsLeaveABoundedRunFolder) {
 // out, each at a random point of its own part, so that fewer rounds still reach all of it.
 TEST_F(Processes, AKillDuringCommitsLeavesAWholeConfiguration) {
   std::mt19937 random(testing::UnitTest::GetInstance()->random_seed());
-  const int rounds = roundsOfChildren(25, 8);
+  const int rounds = roundsHere(25, 8);
   for (int round = 0; round < rounds; ++round) {
     tChildProcess writer("regroupRepeatedly", {"Carrier1", "1000000"});
     ASSERT_THAT(writer.readLine(), AnyOf("Carrier1Dev1 1 2", "Carrier1Left 1, Carrier1Right 2"));

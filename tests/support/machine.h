@@ -16,3 +16,8 @@ void giveBackSomeDescriptors();
 // one handle, each of them used, since Wine needs a descriptor of its own for each handle that it uses. Gives up after
 // a while, and says whether it could. giveBackSomeDescriptors gives some of these back too.
 bool takeEveryHandle();
+
+// For a case whose rounds each cost far more on Windows than on POSIX, such as a round that starts processes or loads
+// the library and reads its files (tens of milliseconds there, and under Wine, whose server takes one request at a
+// time, up to half a second): how many rounds to take. On Windows that is the fewest that still show the case's point.
+int roundsHere(int onPOSIX, int onWindows);

@@ -23,10 +23,6 @@ inline std::map<std::string, tChildRole>& childRoles() {
 
 inline constexpr char kChildRoleOption[] = "--child-role";
 
-// For a case whose rounds each start children: how many rounds to take. On Windows, where each start costs tens of
-// milliseconds and under Wine half a second on a busy machine, the case takes the fewest that still show its point.
-int roundsOfChildren(int rounds, int fewest);
-
 // For a child role, before anything else: ends this process when its parent ends, and at once where the parent has
 // gone already. On Windows, where the parent's job ends its children, it does nothing.
 void endWithParent();

@@ -237,11 +237,13 @@ bool tSharedFile::write(const void* bytes, std::size_t size) {
   return !isLost() && WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
+// A handle that the process closed may be given to a pipe, whose read would wait for ever: so the handle must still
+// name this file, which costs a call to the system but not the open of the folder's path that findPlace takes.
 bool tSharedFile::readUnchecked(void* bytes, std::size_t size) const {
   OVERLAPPED start{};
   DWORD count = 0;
-  return isOpen() && !lost && ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) &&
-         count == size;
+  return isOpen() && !lost && names(file, device, node) &&
+         ReadFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
 }
 
 }  // namespace nOS

@@ -15,6 +15,7 @@
 #include "relvo/immediateAPI/immediateAPI.h"
 #include "support/allocations.h"
 #include "support/heap.h"
+#include "support/machine.h"
 #include "support/status.h"
 #include "support/tRack.h"
 
@@ -196,10 +197,12 @@ TEST_F(Retriever, AFailureOfTheBrokerIsTriedAgainButAnUnusableClientIsNot) {
   EXPECT_THAT(ask(u"Useless1"), IsDescribedAs(R"(device: "Useless1")"));
 }
 
-TEST_F(Retriever, AHundredUnloadsDestroyEachClientOnceAndLeaveNothingBehind) {
+// A hundred rounds, and twenty on Windows, where each load of the library and its files costs far more: a block or a
+// client that an unload leaves shows from the second round on.
+TEST_F(Retriever, UnloadAfterUnloadDestroysEachClientOnceAndLeavesNothingBehind) {
   const tName path = nQVTQXS100::fromUTF8(RELVOU_LIBRARY_PATH);
   std::size_t blocksOfPlatform = 0;
-  for (int round = 1; round <= 100 && !HasFailure(); ++round) {
+  for (int round = 1, rounds = roundsHere(100, 20); round <= rounds && !HasFailure(); ++round) {
     for (const tName device : {u"A", u"B", u"Useless1", u"A"}) ask(device);
     EXPECT_EQ(created, 3 * round);
     EXPECT_OK(connect(u"/Mux1/ch0", u"com0"));

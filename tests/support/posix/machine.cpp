@@ -39,3 +39,5 @@ void giveBackSomeDescriptors() {
 }
 
 bool takeEveryHandle() { return takeEveryDescriptor(); }
+
+int roundsHere([[maybe_unused]] int onPOSIX, [[maybe_unused]] int onWindows) { return onPOSIX; }

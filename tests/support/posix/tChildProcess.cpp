@@ -38,8 +38,6 @@ void endWithParent() {
   if (const char* parent = std::getenv(kParentVariable)) endWithParent(static_cast<pid_t>(std::atol(parent)));
 }
 
-int roundsOfChildren([[maybe_unused]] int rounds, [[maybe_unused]] int fewest) { return rounds; }
-
 std::string becomeAnotherAccount(const std::string& sharedFolder, const std::vector<std::string>& reached) {
   constexpr uid_t kNobody = 65534;
   if (geteuid() != 0) return "only root can play another account";

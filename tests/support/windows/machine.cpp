@@ -73,3 +73,5 @@ bool takeEveryHandle() {
   }
   return false;
 }
+
+int roundsHere([[maybe_unused]] int onPOSIX, [[maybe_unused]] int onWindows) { return onWindows; }

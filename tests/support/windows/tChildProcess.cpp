@@ -63,8 +63,6 @@ DWORD startInJob(const char* program, std::string& command, STARTUPINFOA& startu
 
 void endWithParent() {}
 
-int roundsOfChildren([[maybe_unused]] int rounds, [[maybe_unused]] int fewest) { return fewest; }
-
 std::string becomeAnotherAccount(const std::string&, const std::vector<std::string>&) {
   return "another account would need its password";
 }

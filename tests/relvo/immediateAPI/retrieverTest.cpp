@@ -219,41 +219,51 @@ TEST_F(Retriever, UnloadAfterUnloadDestroysEachClientOnceAndLeavesNothingBehind)
   }
 }
 
+struct tRoad {
+  tName device, from, to;
+  std::string relays;
+};
+
+void PrintTo(const tRoad& road, std::ostream* out) {
+  *out << nQVTQXS100::toUTF8(road.from) << " to " << nQVTQXS100::toUTF8(road.to);
+}
+
+// One device of each kind of client, each a case of its own, since each sweep takes long under the sanitizers.
+class FirstUse : public Retriever, public testing::WithParamInterface<tRoad> {};
+
 // Each round loads the library anew, so that what it reads, loads and builds on first use runs out too. A connection
 // whose wait for settling runs out is made, and the next call finds it so.
-TEST_F(Retriever, AFirstUseThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
-  const struct {
-    tName device, from, to;
-    std::string relays;
-  } kRoads[] = {
-      {u"Matrix1", u"/Matrix1/c0", u"c5", "kr3c0, kr3c5"},
-      {u"Carrier1Dev1", u"/Carrier1Dev1/c0", u"bus0", "k1r0bus, k1r0c0"},
-      {u"Chassis1Mod1", u"/Chassis1Mod1/com0", u"no0", "k0"},
-  };
-  for (const auto& road : kRoads) {
-    SCOPED_TRACE(nQVTQXS100::toUTF8(road.from));
-    for (tAllocationSweep sweep(kSamplingWhenReloading); sweep.next();) {
-      const tStatus2 outcome = sweep.run([&] { return connect(road.from, road.to); });
-      EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
-      // On another thread, which would wait for ever for a lock that was left held.
-      std::string closed, closedAfter;
-      tStatus2 again, cleared;
-      std::thread([&] {
-        closed = closedRelays(road.device);
-        again = connect(road.from, road.to);
-        cleared = disconnectAll(road.device);
-        closedAfter = closedRelays(road.device);
-      }).join();
-      const bool isMade = closed == road.relays;
-      EXPECT_TRUE(isMade || (outcome.isFatal() && closed.empty())) << closed;
-      EXPECT_THAT(again, HasCode(isMade ? kStatusAlreadyConnected : 0));
-      EXPECT_THAT(cleared, IsOk());
-      EXPECT_EQ(closedAfter, "");
-      unload();
-      library = load();
-    }
+TEST_P(FirstUse, ThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
+  const tRoad& road = GetParam();
+  for (tAllocationSweep sweep(kSamplingWhenReloading); sweep.next();) {
+    const tStatus2 outcome = sweep.run([&] { return connect(road.from, road.to); });
+    EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
+    // On another thread, which would wait for ever for a lock that was left held.
+    std::string closed, closedAfter;
+    tStatus2 again, cleared;
+    std::thread([&] {
+      closed = closedRelays(road.device);
+      again = connect(road.from, road.to);
+      cleared = disconnectAll(road.device);
+      closedAfter = closedRelays(road.device);
+    }).join();
+    const bool isMade = closed == road.relays;
+    EXPECT_TRUE(isMade || (outcome.isFatal() && closed.empty())) << closed;
+    EXPECT_THAT(again, HasCode(isMade ? kStatusAlreadyConnected : 0));
+    EXPECT_THAT(cleared, IsOk());
+    EXPECT_EQ(closedAfter, "");
+    unload();
+    library = load();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OfADevice, FirstUse,
+                         testing::Values(tRoad{u"Matrix1", u"/Matrix1/c0", u"c5", "kr3c0, kr3c5"},
+                                         tRoad{u"Carrier1Dev1", u"/Carrier1Dev1/c0", u"bus0", "k1r0bus, k1r0c0"},
+                                         tRoad{u"Chassis1Mod1", u"/Chassis1Mod1/com0", u"no0", "k0"}),
+                         [](const testing::TestParamInfo<tRoad>& road) {
+                           return nQVTQXS100::toUTF8(road.param.device);
+                         });
 
 TEST_F(Retriever, ThreadsWaitForTheOneClientOfTheirDeviceAndForNoOther) {
   const tGUID slowDevice = tRack::guidOf(u"A");

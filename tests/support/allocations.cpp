@@ -62,17 +62,19 @@ bool tAllocationSweep::next() {
     trace.emplace(__FILE__, __LINE__, "failing no allocation");
     return true;
   }
-  // Past the allocations counted, a round in which none failed has come to the work's end. Before, it only met a
-  // shorter road than the first, which filled a cache perhaps.
-  if (failing > length && !failed) return false;
+  do {
+    // Past the allocations counted, a round in which none failed has come to the work's end. Before, it only met a
+    // shorter road than the first, which filled a cache perhaps.
+    if (failing > length && !failed) return false;
 
-  if (!sampling.isWholeAtEnds) {
-    failing += failing == 0 ? 1 : sampling.stride;
-  } else if (length > kWholeRoad && failing >= kWholeEnds && failing < length - kWholeEnds) {
-    failing = std::min(failing + sampling.stride, length - kWholeEnds + 1);
-  } else {
-    ++failing;
-  }
+    if (!sampling.isWholeAtEnds) {
+      failing += failing == 0 ? 1 : sampling.stride;
+    } else if (length > kWholeRoad && failing >= kWholeEnds && failing < length - kWholeEnds) {
+      failing = std::min(failing + sampling.stride, length - kWholeEnds + 1);
+    } else {
+      ++failing;
+    }
+  } while (rounds++ % parts != part);
   trace.emplace(__FILE__, __LINE__, "failing allocation " + std::to_string(failing) + " of " + std::to_string(length));
   return true;
 }

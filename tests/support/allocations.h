@@ -39,7 +39,8 @@ struct tAllocationSampling {
 // the second in the one after, and so on. Work of more than kWholeRoad allocations is sampled: all of the first and
 // the last kWholeEnds fail in turn, and every stride-th between them. The sweep ends with the first round past the
 // allocations counted in which none failed, or once the test has failed. For it to reach every allocation, each round
-// has to start from the same state.
+// has to start from the same state. A sweep that takes long may be shared out among cases: one of parts takes every
+// parts-th of the failing rounds, from its part on, after the round that counts.
 //
 //   for (tAllocationSweep sweep; sweep.next();) {
 //     tStatus2 status;
@@ -51,7 +52,8 @@ class tAllocationSweep {
   static constexpr std::size_t kWholeRoad = 5000;
   static constexpr std::size_t kWholeEnds = 500;
 
-  explicit tAllocationSweep(tAllocationSampling sampling = {}) : sampling(sampling) {}
+  explicit tAllocationSweep(tAllocationSampling sampling = {}, std::size_t part = 0, std::size_t parts = 1)
+      : sampling(sampling), part(part), parts(parts) {}
 
   bool next();
 
@@ -74,6 +76,9 @@ class tAllocationSweep {
 
  private:
   const tAllocationSampling sampling;
+  const std::size_t part;
+  const std::size_t parts;
+  std::size_t rounds = 0;  // that fail an allocation, this part's or not
   bool started = false;
   std::size_t failing = 0;
   std::size_t length = 0;  // as counted in the first round

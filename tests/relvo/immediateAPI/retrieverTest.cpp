@@ -228,14 +228,16 @@ void PrintTo(const tRoad& road, std::ostream* out) {
   *out << nQVTQXS100::toUTF8(road.from) << " to " << nQVTQXS100::toUTF8(road.to);
 }
 
-// One device of each kind of client, each a case of its own, since each sweep takes long under the sanitizers.
-class FirstUse : public Retriever, public testing::WithParamInterface<tRoad> {};
+// One device of each kind of client, and each sweep shared out between two cases, since a sweep takes long under the
+// sanitizers.
+constexpr std::size_t kPartsOfASweep = 2;
+class FirstUse : public Retriever, public testing::WithParamInterface<std::tuple<tRoad, std::size_t>> {};
 
 // Each round loads the library anew, so that what it reads, loads and builds on first use runs out too. A connection
 // whose wait for settling runs out is made, and the next call finds it so.
 TEST_P(FirstUse, ThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
-  const tRoad& road = GetParam();
-  for (tAllocationSweep sweep(kSamplingWhenReloading); sweep.next();) {
+  const auto& [road, part] = GetParam();
+  for (tAllocationSweep sweep(kSamplingWhenReloading, part, kPartsOfASweep); sweep.next();) {
     const tStatus2 outcome = sweep.run([&] { return connect(road.from, road.to); });
     EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));
     // On another thread, which would wait for ever for a lock that was left held.
@@ -257,13 +259,18 @@ TEST_P(FirstUse, ThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
   }
 }
 
+std::string nameOfAPart(const testing::TestParamInfo<FirstUse::ParamType>& info) {
+  return nQVTQXS100::toUTF8(std::get<tRoad>(info.param).device) + "_part" +
+         std::to_string(std::get<std::size_t>(info.param) + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(OfADevice, FirstUse,
-                         testing::Values(tRoad{u"Matrix1", u"/Matrix1/c0", u"c5", "kr3c0, kr3c5"},
-                                         tRoad{u"Carrier1Dev1", u"/Carrier1Dev1/c0", u"bus0", "k1r0bus, k1r0c0"},
-                                         tRoad{u"Chassis1Mod1", u"/Chassis1Mod1/com0", u"no0", "k0"}),
-                         [](const testing::TestParamInfo<tRoad>& road) {
-                           return nQVTQXS100::toUTF8(road.param.device);
-                         });
+                         testing::Combine(testing::Values(tRoad{u"Matrix1", u"/Matrix1/c0", u"c5", "kr3c0, kr3c5"},
+                                                          tRoad{u"Carrier1Dev1", u"/Carrier1Dev1/c0", u"bus0",
+                                                                "k1r0bus, k1r0c0"},
+                                                          tRoad{u"Chassis1Mod1", u"/Chassis1Mod1/com0", u"no0", "k0"}),
+                                          testing::Range(std::size_t{0}, kPartsOfASweep)),
+                         nameOfAPart);
 
 TEST_F(Retriever, ThreadsWaitForTheOneClientOfTheirDeviceAndForNoOther) {
   const tGUID slowDevice = tRack::guidOf(u"A");

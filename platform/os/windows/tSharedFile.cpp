@@ -47,7 +47,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
   if (own.handle &&
       (!identify(own.handle.get(), device, node) || !identify(opened.handle.get(), folderDevice, folderNode))) {
-    own = {tFileHandle(), tOpenOutcome::kDenied};
+    own = {tFileHandle(), unansweredOutcomeOf(GetLastError())};
   }
   failure = {own.outcome, own.refusal, toNativePath(folder + '\\' + name)};
   if (!own.handle) return;

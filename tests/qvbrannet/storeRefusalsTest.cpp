@@ -1,8 +1,8 @@
 // Commits of real processes that the carrier or the store refuses, a store restored under a session, a store's text
 // that is not JSON, and the codes of a full disk and of a process out of handles.
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -185,7 +185,7 @@ TEST_F(StoreRefusals, ASessionGetsOutOfAConflictWithTheStoreThroughAReset) {
   }
   tChildProcess writer("commitAfterARestore");
   ASSERT_EQ(writer.readLine(), "Pair 1 2");
-  fs::copy_file(backup, rack.storePath(), fs::copy_options::overwrite_existing);
+  rack.write("store.json", readFile(backup));
   writer.writeLine("");
   EXPECT_EQ(writer.readLine(), "-88505 0: Pair 1 2");
   EXPECT_EQ(writer.readLine(), "0 0: Left 1, Right 2");
@@ -234,28 +234,33 @@ TEST_F(StoreRefusals, AFullDiskAtTheSessionTableSaysWhatTheSystemRefused) {
   EXPECT_EQ(tSession("Carrier1").opened, tOutcome(0, 11));
 }
 
-// A process that starts out of handles asks for a writer of Carrier1 three times, giving a few handles back each time,
-// and then with all of them back; says the codes.
+// A process that starts out of the descriptors or handles of its argument asks for a writer of Carrier1, and again
+// after each handle or descriptor that it gives back, until it has one or has given back a hundred. Says the codes that
+// it got on the way, each once, in the order in which they first came.
 CHILD_ROLE(askForAWriterWithoutHandles) {
   const tLoadedLibrary library;
-  if (!takeEveryHandle()) return say("no limit"), 0;
-  std::string said;
-  for (int round = 0; round < 3; ++round) {
-    said += std::to_string(tSession("Carrier1").opened.first) + ", ";
-    giveBackSomeDescriptors();
+  if (!(arguments[0] == "handles" ? takeEveryHandle() : takeEveryDescriptor())) return say("no limit"), 0;
+  std::vector<i32> codes;
+  for (int round = 0; round < 100; ++round) {
+    const i32 code = tSession("Carrier1").opened.first;
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+    if (code == 0 || !giveBackOne()) break;
   }
-  for (int round = 0; round < 10000; ++round) giveBackSomeDescriptors();
-  say(said + "then " + std::to_string(tSession("Carrier1").opened.first));
+  std::string said;
+  for (const i32 code : codes) said += (said.empty() ? "" : ", ") + std::to_string(code);
+  say(said);
   return 0;
 }
 
 // Every want of handles or descriptors is -50353, a lock that the system refuses for it too, and never -50103.
 TEST_F(StoreRefusals, ALockRefusedForWantOfHandlesSaysSo) {
   if (const char* const why = whyDescriptorsCannotRunOut()) GTEST_SKIP() << why;
-  const std::string said = tChildProcess("askForAWriterWithoutHandles").readLine();
-  if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's handles";
-  EXPECT_THAT(said, testing::MatchesRegex("((-50353|0), ){3}then 0"));
-  EXPECT_EQ(said.find("-50103"), std::string::npos) << said;
+  for (const std::string kind : {"descriptors", "handles"}) {
+    SCOPED_TRACE(kind);
+    const std::string said = tChildProcess("askForAWriterWithoutHandles", {kind}).readLine();
+    if (said == "no limit") GTEST_SKIP() << "the system cannot limit this process's " << kind;
+    EXPECT_EQ(said, "-50353, 0");
+  }
 }
 
 }  // namespace

@@ -38,4 +38,11 @@ void giveBackSomeDescriptors() {
   }
 }
 
+bool giveBackOne() {
+  if (taken.empty()) return false;
+  close(taken.back());
+  taken.pop_back();
+  return true;
+}
+
 bool takeEveryHandle() { return takeEveryDescriptor(); }

@@ -1,5 +1,7 @@
 #include "platform/driver/driverSide.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/diagnostics/diagnostics.h"
@@ -14,12 +16,20 @@ namespace {
 constexpr char kSeparators[] = "/\\";
 constexpr std::size_t kLongestPath = 4096;
 
-// Without the white space at its end; empty when the file cannot be read, and the failure says why.
-std::string readFirstLine(const std::string& path, nOS::tOpenFailure& failure) {
-  char buffer[kLongestPath];
+// Without the white space at its end; empty when the file cannot be read, and the failure says why. Null where the
+// line is longer than a path may be or holds a control character, as a zero, which would cut the name short.
+std::optional<std::string> readFirstLine(const std::string& path, nOS::tOpenFailure& failure) {
   const nOS::tFile file = nOS::openForReading(path, &failure);
-  std::string line = file && std::fgets(buffer, sizeof buffer, file.get()) ? buffer : "";
-  return line.erase(line.find_last_not_of(" \t\r\n") + 1);
+  if (!file) return "";
+  std::string line;
+  for (int c; line.size() <= kLongestPath && (c = std::fgetc(file.get())) != EOF && c != '\n';) {
+    line += static_cast<char>(c);
+  }
+  line.erase(line.find_last_not_of(" \t\r") + 1);
+  const bool isWhole = line.size() <= kLongestPath && std::none_of(line.begin(), line.end(), [](char c) {
+                         return static_cast<unsigned char>(c) < 0x20;
+                       });
+  return isWhole ? std::optional(line) : std::nullopt;
 }
 
 bool isAbsolute(const std::string& path) { return path.find_first_of(kSeparators) == 0 || path.find(':') == 1; }
@@ -50,11 +60,16 @@ nOS::tModule loadDriverSide(tStatus2& status) {
     return refuse("is not set", nOS::kPlatformDirectoryVariable, status, kStatusNoPlatformDirectory);
   const std::string directory = *platformDirectory + '/';
   nOS::tOpenFailure failure;
-  const std::string name = readFirstLine(directory + kDriverSideFileName, failure);
+  const std::optional<std::string> line = readFirstLine(directory + kDriverSideFileName, failure);
   if (failure.outcome == nOS::tOpenOutcome::kExhausted) {
     return refuse("cannot be opened: the system has no descriptor left for the process", failure.path, status,
                   kStatusTooManyOpenFiles);
   }
+  if (!line) {
+    return refuse("names no library: its first line is too long for a path or holds a control character",
+                  directory + kDriverSideFileName, status);
+  }
+  const std::string& name = *line;
   if (name.empty()) return refuse("is missing, refused or names no library", directory + kDriverSideFileName, status);
 
   // A library of the platform directory is one of its files, and trusted no more than they are: a link, or one that an

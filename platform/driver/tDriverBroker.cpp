@@ -63,6 +63,23 @@ class tBroker {
     });
   }
 
+  // The device's run, started and locked until the result goes; null where the start failed.
+  std::shared_ptr<void> hold(const tGUID& device, tStatus2& status) {
+    return guarded(status, [&]() -> std::shared_ptr<void> {
+      for (;;) {
+        std::shared_ptr<tRun> run = findOrAdd(device);
+        std::unique_lock lock(run->mutex);
+        if (run->isOver) continue;  // It ended while this thread waited.
+        if (!run->driver) start(*run, status);
+        if (status.isFatal()) return nullptr;
+        // Given up first: where the holder cannot be made, its deleter unlocks.
+        lock.release();
+        tRun* const held = run.get();
+        return std::shared_ptr<void>(held, [run = std::move(run)](void*) { run->mutex.unlock(); });
+      }
+    });
+  }
+
   // Stops the drivers of the devices that the filter accepts.
   template <typename tFilter>
   void stopEach(tStatus2& status, tFilter accepts) {
@@ -206,6 +223,8 @@ void tDriverBroker::controlDriver(const tGUID& device, std::string_view host, u3
 void tDriverBroker::startDriver(const tGUID& device, tStatus2& status) {
   instance.broker.use(device, status, [](iDriver&) {});
 }
+
+tDriverHold::tDriverHold(const tGUID& device, tStatus2& status) : held(instance.broker.hold(device, status)) {}
 
 void tDriverBroker::stopDriver(const tGUID& device, tStatus2& status) {
   instance.broker.stopEach(status, [&](const tYZGUID& running) { return running == device.getPlain(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
 #include "platform/driver/interfaces.h"
@@ -52,6 +53,18 @@ class PLATFORM_API tDriverBroker {
 
   // This one unloads the driver side too. A caller who keeps clients must itself hold the library that they are from.
   static void stopAllDrivers(tStatus2& status);
+};
+
+// Keeps a device's driver started, and every other thread's call to it waiting, for as long as it lives. The calls of
+// the thread that holds it go through, and start nothing, so that thread may make them while it holds a lock of the
+// store, as long as it took that lock after this. Holds nothing where the start failed, which is in the status. Held
+// by one thread, which must not stop the driver meanwhile.
+class PLATFORM_API tDriverHold {
+ public:
+  tDriverHold(const nQVVANT100::tGUID& device, tStatus2& status);
+
+ private:
+  std::shared_ptr<void> held;
 };
 
 // The deleter of a client whose owner has no status to report to.

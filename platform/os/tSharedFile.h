@@ -20,6 +20,7 @@ class PLATFORM_API tSharedFile {
     kDone,           // the byte was taken, or is free
     kHeldElsewhere,  // another process holds the byte
     kNoMemory,       // the system has no memory or no lock left for it
+    kNoHandles,      // the system has no descriptor or handle left for the process, as Wine says for want of handles
     kFailed,         // the system cannot say, for another reason
   };
 
@@ -89,6 +90,10 @@ class PLATFORM_API tSharedFile {
   // while the handle names this file.
   bool readUnchecked(void* bytes, std::size_t size) const;
 
+  // Where the last reserve or write failed: the system's own words and number for it, such as those of a full disk.
+  // May throw std::bad_alloc.
+  std::string describeWriteFailure() const;
+
   // Exclusive locks on single bytes, at any offset, without waiting; apart from the lock above. They belong to this
   // object's descriptor or handle, not to a thread nor to the process: no child keeps them (a child of fork closes its
   // copies as it starts, and an exec closes them; only a child that the system makes without the fork handlers, as a
@@ -105,9 +110,9 @@ class PLATFORM_API tSharedFile {
   // this object does not hold.
   tByteLock testByte(u64 offset);
 
-  // Where the system refused the last lock, byte lock or test for a reason of its own (kNoMemory, kFailed, or a lock
-  // that gave false without another holder): what that came to, kNoMemory or kFailed, and the system's own words and
-  // number for it, for a failure to name. The second may throw std::bad_alloc.
+  // Where the system refused the last lock, byte lock or test for a reason of its own (kNoMemory, kNoHandles, kFailed,
+  // or a lock that gave false without another holder): what that came to, kNoMemory, kNoHandles or kFailed, and the
+  // system's own words and number for it, for a failure to name. The second may throw std::bad_alloc.
   tByteLock lockFailure() const { return refusal; }
   std::string describeLockFailure() const;
 
@@ -152,7 +157,8 @@ class PLATFORM_API tSharedFile {
   // On Windows, held for as long as the file, so that nobody can move it; unused on POSIX.
   [[maybe_unused]] std::intptr_t folder = kClosed;
   tOpenFailure failure;
-  int lockError = 0;  // errno on POSIX, GetLastError's on Windows
+  int lockError = 0;   // errno on POSIX, GetLastError's on Windows
+  int writeError = 0;  // the same, of the last reserve or write that failed; 0 for one that wrote nothing without one
   mutable std::atomic<int> placeError = 0;
   tByteLock refusal = tByteLock::kFailed;
   tForkLink link{*this};

@@ -21,8 +21,9 @@ class PLATFORM_API iDeviceConfigurationSynchronizer : public virtual nQVVANT100:
   OBJECT_CLASS(iDeviceConfigurationSynchronizer)
 
  public:
-  // Gives the carrier the devices that the session's store holds for it. A commit calls this, with no lock of the
-  // store held.
+  // Gives the carrier the devices that the session's store holds for it. A commit calls this before it saves, with the
+  // store as the commit would leave it, while it holds the writers' lock and the carrier's driver; and where the commit
+  // fails, with the store as it is. So it must not open a writer.
   virtual void synchronizeCarrier(iStorageSession* session, tStatus2& status) = 0;
 
   // Derives the stored devices anew from the cards that are present. For the owner of a writer: a commit stores the

@@ -21,6 +21,16 @@ struct tCarrier {
   iDeviceConfigurationSynchronizer* synchronizer = nullptr;
 };
 
+// The store as a commit would leave it, or as it was, for the carriers to be told without a save.
+class tProspect final : public iStorageSession {
+ public:
+  explicit tProspect(tContentPtr content) : content(std::move(content)) {}
+  tContentPtr getContent(tStatus2&) const override { return content; }
+
+ private:
+  tContentPtr content;
+};
+
 // A carrier whose class names no client has nothing to be told.
 void collectCarriers(const tContent& content, const std::vector<tYZGUID>& objects, std::set<tYZGUID>& carriers,
                      tStatus2& status) {
@@ -81,37 +91,47 @@ tStorageSessionReaderWithLock tStorageSandbox::getSourceReader(tStatus2& status)
 void tStorageSandbox::synchronize(const std::vector<tYZGUID>& objects, tStatus2& status) {
   if (!writer.base) status.setCode(kStatusBadPointer);
   guarded(status, [&] {
-    // The carriers are reached first, so that one that cannot be costs no save, and outside the lock, since a driver
-    // that starts writes to the store.
+    // Each carrier's driver is started and held before the store's lock is taken, as a driver that starts takes that
+    // lock; held, it starts nothing while the carrier is told under the lock, and no other thread's call comes in
+    // between.
     std::set<tYZGUID> carrierGUIDs;
     collectCarriers(*writer.base, objects, carrierGUIDs, status);
     collectCarriers(*writer.content, objects, carrierGUIDs, status);
+    std::vector<nQVBROD120::tDriverHold> holds;
     std::vector<tCarrier> carriers;
-    for (const tYZGUID& guid : carrierGUIDs) carriers.push_back(reachCarrier(guid, status));
-
-    const auto [before, after] = store(objects, status);
+    for (const tYZGUID& guid : carrierGUIDs) {
+      holds.emplace_back(guid, status);
+      carriers.push_back(reachCarrier(guid, status));
+    }
     if (status.isFatal()) return;
 
+    // The carriers judge the store as the commit would leave it before anything is saved, so that a refusal, or a
+    // process that dies meanwhile, leaves the store as it was, and no other process ever sees the refused change.
+    const nStore::tWriteLock lock(status);
+    const auto [before, after] = prepare(lock, objects, status);
+    if (status.isFatal()) return;
+    tProspect prospect(after);
     for (const tCarrier& carrier : carriers) {
-      if (status.isNotFatal()) carrier.synchronizer->synchronizeCarrier(source, status);
+      if (status.isNotFatal()) carrier.synchronizer->synchronizeCarrier(&prospect, status);
     }
+    if (status.isNotFatal() && after->getRecords() != before->getRecords()) lock.save(*after, status);
     if (status.isNotFatal()) {
       writer.content = writer.base = after;
       return;
     }
 
-    tStatus2 undoing;
-    nStore::saveChanges(*after, *before, undoing);
+    // What was sent before the failure is taken back: the carriers get the devices of the store as it is.
+    tProspect kept(before);
     for (const tCarrier& carrier : carriers) {
       tStatus2 dropped;
-      carrier.synchronizer->synchronizeCarrier(source, dropped);
+      carrier.synchronizer->synchronizeCarrier(&kept, dropped);
     }
   });
 }
 
-std::pair<tContentPtr, tContentPtr> tStorageSandbox::store(const std::vector<tYZGUID>& objects,
-                                                           tStatus2& status) const {
-  const nStore::tWriteLock lock(status);
+std::pair<tContentPtr, tContentPtr> tStorageSandbox::prepare(const nStore::tWriteLock& lock,
+                                                             const std::vector<tYZGUID>& objects,
+                                                             tStatus2& status) const {
   const tContentPtr before = lock.readNewest(status);
   if (!before) return {};
   const auto after = std::make_shared<tContent>(*before);
@@ -123,7 +143,6 @@ std::pair<tContentPtr, tContentPtr> tStorageSandbox::store(const std::vector<tYZ
     tStatus2 findings;
     if (after->find(object) && result.isInIllegalState(object, findings, status)) status.merge(findings);
   }
-  if (after->getRecords() != before->getRecords()) lock.save(*after, status);
   return {before, after};
 }
 

@@ -25,12 +25,12 @@ class PLATFORM_API tStorageSandbox {
   // The store outside the sandbox, as the sandbox shows it.
   tStorageSessionReaderWithLock getSourceReader(tStatus2& status) const;
 
-  // Stores what happened to the listed objects (added, changed or deleted) on top of the newest store, and then has
-  // the synchronizer of each carrier concerned tell the carrier. A name that has been taken meanwhile
-  // (kStatusStoreConflict) or a finding of an object's state check stores nothing. A carrier's refusal comes after the
-  // save: the changes are then taken back out of the store by a second save, and the carriers told again, so that
-  // other processes may see them for that moment, and where the second save fails too the store keeps them. Either
-  // way the sandbox keeps its changes. After a success the sandbox has none.
+  // Stores what happened to the listed objects (added, changed or deleted) on top of the newest store, once the
+  // synchronizer of each carrier concerned has given the carrier the store as it would then be. All of that happens
+  // under the writers' lock, with each carrier's driver held. A name that has been taken meanwhile
+  // (kStatusStoreConflict), a finding of an object's state check, a carrier's refusal and a failed save all store
+  // nothing: the carriers are then given the store as it is again, and the sandbox keeps its changes. After a success
+  // the sandbox has none.
   void synchronize(const std::vector<tYZGUID>& objects, tStatus2& status);
 
   // The sandbox's changes at one moment, to which it can go back. Neither operation can fail.
@@ -46,8 +46,9 @@ class PLATFORM_API tStorageSandbox {
  private:
   using tContentPtr = std::shared_ptr<const nStore::tContent>;
 
-  // Gives the store's content before and after.
-  std::pair<tContentPtr, tContentPtr> store(const std::vector<tYZGUID>& objects, tStatus2& status) const;
+  // Gives the store's content as it is, and as it would be with the changes; the status has what the store refuses.
+  std::pair<tContentPtr, tContentPtr> prepare(const nStore::tWriteLock& lock, const std::vector<tYZGUID>& objects,
+                                              tStatus2& status) const;
 
   iStorageSession* source = nullptr;
   tStorageSessionWriterWithLock writer;

@@ -28,12 +28,17 @@ void recordNamed(i32 code, const tFailureSite& site, const std::string& path, co
 
 i32 codeOfRefusal(bool isOutOfMemory) { return isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable; }
 
+// A lock refused for want of descriptors or handles is that want, as everywhere else.
+i32 codeOfRefusal(nOS::tSharedFile::tByteLock refusal) {
+  if (refusal == nOS::tSharedFile::tByteLock::kNoHandles) return kStatusTooManyOpenFiles;
+  return codeOfRefusal(refusal == nOS::tSharedFile::tByteLock::kNoMemory);
+}
+
 }  // namespace
 
 void recordLockRefusal(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status) {
-  const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
   guarded(status, [&] {
-    recordNamed(codeOfRefusal(isOutOfMemory), site, file.openFailure().path, file.describeLockFailure(), status);
+    recordNamed(codeOfRefusal(file.lockFailure()), site, file.openFailure().path, file.describeLockFailure(), status);
   });
 }
 
@@ -44,7 +49,10 @@ void recordLockRefusal(const nOS::iNamedMutex& mutex, const tFailureSite& site, 
 }
 
 void recordWriteFailure(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status) {
-  recordNamed(kStatusNamedObjectUnavailable, site, file.openFailure().path, "the system would not write it", status);
+  guarded(status, [&] {
+    recordNamed(kStatusNamedObjectUnavailable, site, file.openFailure().path,
+                "the system would not write it: " + file.describeWriteFailure(), status);
+  });
 }
 
 void recordOpenFailure(const nOS::tOpenFailure& failure, nQVTRAK100::tStatus2& status) {

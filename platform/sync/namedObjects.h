@@ -27,12 +27,13 @@ struct tFailureSite {
 };
 
 // Records a lock that the system refused, as a file system without locks refuses every one: -50352 where it ran out of
-// memory, else -50103, each naming the file or the mutex and the system's words. Nothing of it is kept: the next call
-// asks again.
+// memory, -50353 where it had no descriptor or handle left for the process, else -50103, each naming the file or the
+// mutex and the system's words. Nothing of it is kept: the next call asks again.
 void recordLockRefusal(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status);
 void recordLockRefusal(const nOS::iNamedMutex& mutex, const tFailureSite& site, nQVTRAK100::tStatus2& status);
 
-// Records a file of run/ that the system would not write or grow, as on a full disk: -50103 naming it.
+// Records a file of run/ that the system would not write or grow, as on a full disk: -50103 naming it and giving the
+// system's words.
 void recordWriteFailure(const nOS::tSharedFile& file, const tFailureSite& site, nQVTRAK100::tStatus2& status);
 
 namespace nNamedObjects {

@@ -186,6 +186,16 @@ TEST_F(Broker, SaysWhyADeviceCannotBeReached) {
   nameDriverSide("absent.dll");
   EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
 
+  // A zero would cut the name short, and leave another library's name; so would a line too long for a path.
+  for (const std::string& cut : {std::string(RELVOU_LIBRARY_PATH) + std::string(1, '\0') + "x",
+                                 std::string(RELVOU_LIBRARY_PATH) + '\x01', std::string(5000, 'a')}) {
+    nameDriverSide(cut);
+    const tRecordingSink refusals;
+    EXPECT_THAT(send(kLoaded, 2), HasCode(kStatusNoDriverSide));
+    EXPECT_THAT(refusals.lines, testing::Contains(testing::HasSubstr("holds a control character")));
+  }
+  EXPECT_FALSE(isLibraryLoaded());
+
   // Only the directory's own file names the library, never one that a link leads to.
   const std::filesystem::path file = directory.path() / kDriverSideFileName;
   std::filesystem::remove(file);

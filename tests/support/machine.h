@@ -12,6 +12,9 @@ const char* whyDescriptorsCannotRunOut();
 bool takeEveryDescriptor();
 void giveBackSomeDescriptors();
 
+// Gives back one of what the two functions here took, a handle before a descriptor, and says whether there was one.
+bool giveBackOne();
+
 // As takeEveryDescriptor, but with the system's own handles where they are not descriptors: on Windows, duplicates of
 // one handle, each of them used, since Wine needs a descriptor of its own for each handle that it uses. Gives up after
 // a while, and says whether it could. giveBackSomeDescriptors gives some of these back too.

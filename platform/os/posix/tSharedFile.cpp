@@ -231,6 +231,7 @@ int control(std::intptr_t file, int command, struct flock& region) {
 // system's table of locks is full, and neither passes for a free byte or a lack of memory.
 tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
   lockError = error;
+  if (error == EMFILE || error == ENFILE) return refusal = tByteLock::kNoHandles;
   return refusal = error == ENOMEM ? tByteLock::kNoMemory : tByteLock::kFailed;
 }
 
@@ -261,18 +262,21 @@ tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
 
 // With the room allocated now, a full disk is a failure here and not at the first write.
 bool tSharedFile::reserve(std::size_t size) {
-  return !isLost() && posix_fallocate(file, 0, static_cast<off_t>(size)) == 0;
+  if (isLost()) return false;
+  writeError = posix_fallocate(file, 0, static_cast<off_t>(size));
+  return writeError == 0;
 }
 
 namespace {
 
-// Both transfer the whole size, or fail: a short count at the end of the file is a short file.
+// Both transfer the whole size, or fail: a short count at the end of the file is a short file. The error is errno, or 0
+// where the system transferred nothing without one.
 template <typename tTransfer, typename tBytes>
-bool transferAll(tTransfer transfer, int file, tBytes* bytes, std::size_t size) {
+bool transferAll(tTransfer transfer, int file, tBytes* bytes, std::size_t size, int& error) {
   for (std::size_t done = 0; done < size;) {
     const ssize_t count = transfer(file, bytes + done, size - done, static_cast<off_t>(done));
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
+    if (count <= 0) return error = count < 0 ? errno : 0, false;
     done += static_cast<std::size_t>(count);
   }
   return true;
@@ -281,11 +285,17 @@ bool transferAll(tTransfer transfer, int file, tBytes* bytes, std::size_t size) 
 }  // namespace
 
 bool tSharedFile::read(void* bytes, std::size_t size) const {
-  return !isLost() && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
+  int error = 0;
+  return !isLost() && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size, error);
 }
 
 bool tSharedFile::write(const void* bytes, std::size_t size) {
-  return !isLost() && transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size);
+  return !isLost() && transferAll(pwrite, static_cast<int>(file), static_cast<const char*>(bytes), size, writeError);
+}
+
+std::string tSharedFile::describeWriteFailure() const {
+  if (writeError == 0) return "the system wrote nothing, and gave no reason";
+  return std::generic_category().message(writeError) + " (errno " + std::to_string(writeError) + ")";
 }
 
 bool tSharedFile::readUnchecked(void* bytes, std::size_t size) const {

@@ -185,7 +185,7 @@ tOpenedFile openSharedFolder(const std::string& path) {
   if (opened == INVALID_HANDLE_VALUE) return {tFileHandle(), openOutcomeOf(GetLastError())};
   tFileHandle folder(reinterpret_cast<std::intptr_t>(opened));
   BY_HANDLE_FILE_INFORMATION information;
-  if (!GetFileInformationByHandle(opened, &information)) return {tFileHandle(), tOpenOutcome::kDenied};
+  if (!GetFileInformationByHandle(opened, &information)) return {tFileHandle(), unansweredOutcomeOf(GetLastError())};
   const DWORD attributes = information.dwFileAttributes;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return refused(tRefusal::kLink);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return refused(tRefusal::kWrongKind);

@@ -29,6 +29,13 @@ inline tOpenOutcome openOutcomeOf(DWORD error) {
   }
 }
 
+// A question about an open handle that the system could not answer: for want of handles or memory, as Wine cannot ask
+// without a descriptor of its own, what it ran out of; else the question is denied.
+inline tOpenOutcome unansweredOutcomeOf(DWORD error) {
+  const tOpenOutcome outcome = openOutcomeOf(error);
+  return outcome == tOpenOutcome::kExhausted || outcome == tOpenOutcome::kOutOfMemory ? outcome : tOpenOutcome::kDenied;
+}
+
 // The system's own words for an error, and its number, for a failure to name. May throw std::bad_alloc.
 inline std::string describeError(DWORD error) {
   char text[256] = "";

@@ -47,7 +47,7 @@ tSharedFile::tSharedFile(const std::string& folder, const std::string& name) {
   tOpenedFile own = openOwnFileIn(opened.handle, name, tOpenPurpose::kShare);
   if (own.handle &&
       (!identify(own.handle.get(), device, node) || !identify(opened.handle.get(), folderDevice, folderNode))) {
-    own = {tFileHandle(), tOpenOutcome::kDenied};
+    own = {tFileHandle(), unansweredOutcomeOf(GetLastError())};
   }
   failure = {own.outcome, own.refusal, toNativePath(folder + '\\' + name)};
   if (!own.handle) return;
@@ -194,6 +194,7 @@ tSharedFile::tByteLock tSharedFile::describeFailure(int error) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_NO_SYSTEM_RESOURCES: return refusal = tByteLock::kNoMemory;
+    case ERROR_TOO_MANY_OPEN_FILES: return refusal = tByteLock::kNoHandles;
     default: return refusal = tByteLock::kFailed;
   }
 }
@@ -217,11 +218,14 @@ tSharedFile::tByteLock tSharedFile::testByte(u64 offset) {
 
 bool tSharedFile::reserve(std::size_t size) {
   LARGE_INTEGER length;
-  if (isLost() || !GetFileSizeEx(asHandle(file), &length)) return false;
+  if (isLost()) return false;
+  if (!GetFileSizeEx(asHandle(file), &length)) return writeError = static_cast<int>(GetLastError()), false;
   if (static_cast<unsigned long long>(length.QuadPart) >= size) return true;
   FILE_END_OF_FILE_INFO end;
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-  return SetFileInformationByHandle(asHandle(file), FileEndOfFileInfo, &end, sizeof end);
+  if (SetFileInformationByHandle(asHandle(file), FileEndOfFileInfo, &end, sizeof end)) return true;
+  writeError = static_cast<int>(GetLastError());
+  return false;
 }
 
 // A file within 4 GiB is read or written in one call, which stops short only at the end of the file.
@@ -234,7 +238,18 @@ bool tSharedFile::read(void* bytes, std::size_t size) const {
 bool tSharedFile::write(const void* bytes, std::size_t size) {
   OVERLAPPED start{};
   DWORD count = 0;
-  return !isLost() && WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start) && count == size;
+  if (isLost()) return false;
+  if (!WriteFile(asHandle(file), bytes, static_cast<DWORD>(size), &count, &start)) {
+    writeError = static_cast<int>(GetLastError());
+    return false;
+  }
+  if (count != size) writeError = 0;
+  return count == size;
+}
+
+std::string tSharedFile::describeWriteFailure() const {
+  return writeError == 0 ? "the system wrote nothing, and gave no reason"
+                         : describeError(static_cast<DWORD>(writeError));
 }
 
 // A handle that the process closed may be given to a pipe, whose read would wait for ever: so the handle must still

@@ -272,8 +272,10 @@ class tStoreFile {
   // A lock that the system refuses, as a file system without locks refuses every one: what it ran out of, or else the
   // file and the system's words. Nothing of it is kept, and the next save tries again.
   void failToLock(const nOS::tSharedFile& file, const char* fault, tStatus2& status) {
-    const bool isOutOfMemory = file.lockFailure() == nOS::tSharedFile::tByteLock::kNoMemory;
-    const i32 code = isOutOfMemory ? kStatusOutOfMemory : kStatusNamedObjectUnavailable;
+    using tByteLock = nOS::tSharedFile::tByteLock;
+    const i32 code = file.lockFailure() == tByteLock::kNoMemory    ? kStatusOutOfMemory
+                     : file.lockFailure() == tByteLock::kNoHandles ? kStatusTooManyOpenFiles
+                                                                   : kStatusNamedObjectUnavailable;
     fail(code, std::string(fault) + ": " + file.describeLockFailure(), status, file.openFailure().path);
   }
 

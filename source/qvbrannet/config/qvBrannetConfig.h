@@ -53,7 +53,9 @@ RELVOU_API int32_t qvBrannetConfig_GetStaticAttributeString(uint32_t scope, uint
 
 // All the rest need a read-write session.
 
-// Stops and starts the carrier, and brings the stored devices in line with its cards.
+// Stops and starts the carrier, brings the stored devices in line with its cards, and drops the edits that were not
+// committed, and the simulated cards inserted since: the session then shows the store as it is, which a commit that
+// the store refused (-88505) needs to go on.
 RELVOU_API int32_t qvBrannetConfig_Reset(tBrannetSession session);
 
 // Removes every stored device and resets, so that each card of a real carrier becomes a device of its own. Refused

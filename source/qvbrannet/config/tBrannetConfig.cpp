@@ -65,9 +65,12 @@ void tBrannetConfig::refreshDeviceInformation(tStatus2& status) {
 
 // The carrier
 
+// What the session shows is what its commit would store, so the edits go with the reset: kept, they could hold changes
+// that the store refuses (as after a restore over the store) and that nothing shows.
 void tBrannetConfig::reset(tStatus2& status) {
   whenWritable(status, [&] {
     client->reset(status);
+    sandbox->discardChanges(status);
     refreshDeviceInformation(status);
   });
 }

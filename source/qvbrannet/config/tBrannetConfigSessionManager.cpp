@@ -44,6 +44,7 @@ constexpr u64 kCarrierByteSpan = u64{1} << 40;
 constexpr tFailure kCannotTell{kStatusNamedObjectUnavailable, kUnit, 700};
 constexpr tFailure kNoMemoryToTell{kStatusOutOfMemory, kUnit, 701};
 constexpr tFailure kNoHandlesToTell{kStatusTooManyOpenFiles, kUnit, 702};
+constexpr tFailure kNoHandlesToLock{kStatusTooManyOpenFiles, kUnit, 703};
 
 // A session of this process: its record as it was written, and the record's index, whose byte this process holds. One
 // that is admitted but not yet filled has neither handle nor object, and its record stays free in the table.
@@ -189,7 +190,11 @@ void recordRefusal(nOS::tSharedFile::tByteLock outcome, tStatus2& status) {
     nRELVO100::tDescription description;
     description.set(nRELVO100::kUsageFilePath, nQVTQXS100::fromUTF8(locks->openFailure().path));
     description.set(nRELVO100::kUsageOffendingText, nQVTQXS100::fromUTF8(locks->describeLockFailure()));
-    (outcome == nOS::tSharedFile::tByteLock::kNoMemory ? kNoMemoryToTell : kCannotTell).record(description, status);
+    using tByteLock = nOS::tSharedFile::tByteLock;
+    const tFailure& failure = outcome == tByteLock::kNoMemory    ? kNoMemoryToTell
+                              : outcome == tByteLock::kNoHandles ? kNoHandlesToLock
+                                                                 : kCannotTell;
+    failure.record(description, status);
   });
 }
 

@@ -70,6 +70,13 @@ void tSandboxTumbitSession::update(tStatus2& status) {
   if (checkSandbox(status)) sandbox->update(status);
 }
 
+void tSandboxTumbitSession::discardChanges(tStatus2& status) {
+  if (!checkSandbox(status)) return;
+  const nQVSTOV100::tStorageSandbox* const before = sandbox.get();
+  createSandbox(status);
+  if (sandbox.get() != before) changedObjects.clear();
+}
+
 void tSandboxTumbitSession::commit(tStatus2& status) {
   if (!checkReady(status) || !checkSandbox(status)) return;
   sandbox->synchronize(changedObjects, status);

@@ -53,6 +53,9 @@ class tSandboxTumbitSession : public tBaseTumbitSession {
 
   // The changes stay pending when the store refuses them.
   void commit(tStatus2& status) override;
+
+  // Drops the changes that are not committed, and shows the newest store. A failure keeps them.
+  void discardChanges(tStatus2& status);
   const tStoreReader* getReader(tStatus2& status) override { return getWriter(status); }
   tStoreWriter* getWriter(tStatus2& status) override;
 

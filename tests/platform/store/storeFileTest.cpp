@@ -59,10 +59,23 @@ class StoreFile : public testing::Test {
 };
 
 TEST_F(StoreFile, ADamagedOneIsLoggedOnceWithItsFaultAndNeverOverwritten) {
+  using namespace std::string_view_literals;
   const struct {
-    const char *from, *to, *logged;
+    std::string_view from, to;
+    const char* logged;
   } cases[] = {
       {R"("version": 1,)", "\"version\": 1,\n  oops", "line 3, column"},
+      // A zero or another control character in a text would be taken up to it, or kept as it is.
+      {R"("name": "Mux1",)",
+       "\"name\": \"Mux\0"
+       "1\","sv,
+       "column 18: a control character"},
+      {R"("name": "Mux1",)", R"("name": "Mux\u00001",)", "column 18: a control character"},
+      {R"("name": "Mux1",)",
+       "\"name\": \"Mux\x01"
+       "1\","sv,
+       "column 18: a control character"},
+      {R"("name": "Mux1",)", "\"name\": \"Mux1\"\0,"sv, "column 20: a control character"},
       {R"("version": 1)", R"("version": 2)", "version: this version cannot be read"},
       {R"("version": 1,)", "", R"(the top level: "version" is missing)"},
       {R"("impedance": 50)", R"("impedence": 50)", R"(classes["PXI-6421"].switch.impedence: the store knows nothing)"},
@@ -79,7 +92,7 @@ TEST_F(StoreFile, ADamagedOneIsLoggedOnceWithItsFaultAndNeverOverwritten) {
   const std::string sound = readFile(rack.storePath());
   const IvrxObjectEZPtr mux = objectNamed(u"Mux1");
   for (const auto& each : cases) {
-    SCOPED_TRACE(each.to);
+    SCOPED_TRACE(std::string(each.to));
     rack.write("store.json", sound);
     rack.edit(each.from, each.to);
     const std::string damaged = readFile(rack.storePath());

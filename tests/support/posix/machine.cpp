@@ -38,6 +38,13 @@ void giveBackSomeDescriptors() {
   }
 }
 
+bool giveBackOne() {
+  if (taken.empty()) return false;
+  close(taken.back());
+  taken.pop_back();
+  return true;
+}
+
 bool takeEveryHandle() { return takeEveryDescriptor(); }
 
 int roundsHere([[maybe_unused]] int onPOSIX, [[maybe_unused]] int onWindows) { return onPOSIX; }

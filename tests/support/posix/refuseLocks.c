@@ -4,8 +4,11 @@
 // of that name. While RELVOU_TEST_REFUSED_FORK_HANDLERS holds an errno, the system refuses every fork handler with it,
 // as it does for want of memory. While RELVOU_TEST_REFUSED_LSTAT holds an errno, every lstat fails with it, as where
 // the system has no memory for the walk or a folder on the way lets nobody look; with a name before the errno, only an
-// lstat of a path that ends in that name. A test's child loads it through
-// LD_PRELOAD, and may change the variables as it runs.
+// lstat of a path that ends in that name. While RELVOU_TEST_REFUSED_RENAME holds an errno, every rename fails with it,
+// as on a full disk; with a count after it, such as "28 1", only those after that many renames have gone through since
+// the variable last changed. While RELVOU_TEST_REFUSED_WRITES holds a file's name and an errno, such as "store.count
+// 28", so does every pwrite and posix_fallocate of a file of that name. A test's child loads it through LD_PRELOAD, and
+// may change the variables as it runs.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -65,8 +68,8 @@ __attribute__((visibility("default"))) int fcntl64(int descriptor, int command, 
 }
 
 // The name is the last part of the path that the descriptor leads to.
-static int flockRefusalOf(int descriptor) {
-  const char* const refused = getenv("RELVOU_TEST_REFUSED_FLOCKS");
+static int refusalByName(const char* variable, int descriptor) {
+  const char* const refused = getenv(variable);
   const char* const space = refused ? strchr(refused, ' ') : NULL;
   if (!space) return 0;
   char link[64];
@@ -82,7 +85,7 @@ static int flockRefusalOf(int descriptor) {
 }
 
 __attribute__((visibility("default"))) int flock(int descriptor, int operation) {
-  const int error = flockRefusalOf(descriptor);
+  const int error = refusalByName("RELVOU_TEST_REFUSED_FLOCKS", descriptor);
   if (error != 0) {
     errno = error;
     return -1;
@@ -124,4 +127,59 @@ __attribute__((visibility("default"))) int lstat(const char* path, void* informa
 
 __attribute__((visibility("default"))) int lstat64(const char* path, void* information) {
   return lookUp("lstat64", path, information);
+}
+
+__attribute__((visibility("default"))) int rename(const char* from, const char* to) {
+  static char seen[64];
+  static int done = 0;
+  const char* const refused = getenv("RELVOU_TEST_REFUSED_RENAME");
+  if (refused && strncmp(seen, refused, sizeof seen - 1) != 0) {
+    strncpy(seen, refused, sizeof seen - 1);
+    done = 0;
+  }
+  const char* const space = refused ? strchr(refused, ' ') : NULL;
+  if (refused && (!space || done >= atoi(space + 1))) {
+    errno = atoi(refused);
+    return -1;
+  }
+  if (refused) ++done;
+  int (*real)(const char*, const char*) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, "rename");
+  return real(from, to);
+}
+
+static ssize_t writeAt(const char* name, int descriptor, const void* bytes, size_t size, off_t offset) {
+  const int error = refusalByName("RELVOU_TEST_REFUSED_WRITES", descriptor);
+  if (error != 0) {
+    errno = error;
+    return -1;
+  }
+  ssize_t (*real)(int, const void*, size_t, off_t) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, name);
+  return real(descriptor, bytes, size, offset);
+}
+
+__attribute__((visibility("default"))) ssize_t pwrite(int descriptor, const void* bytes, size_t size, off_t offset) {
+  return writeAt("pwrite", descriptor, bytes, size, offset);
+}
+
+__attribute__((visibility("default"))) ssize_t pwrite64(int descriptor, const void* bytes, size_t size, off_t offset) {
+  return writeAt("pwrite64", descriptor, bytes, size, offset);
+}
+
+// It gives the error itself, and leaves errno alone.
+static int allocate(const char* name, int descriptor, off_t offset, off_t length) {
+  const int error = refusalByName("RELVOU_TEST_REFUSED_WRITES", descriptor);
+  if (error != 0) return error;
+  int (*real)(int, off_t, off_t) = NULL;
+  *(void**)&real = dlsym(RTLD_NEXT, name);
+  return real(descriptor, offset, length);
+}
+
+__attribute__((visibility("default"))) int posix_fallocate(int descriptor, off_t offset, off_t length) {
+  return allocate("posix_fallocate", descriptor, offset, length);
+}
+
+__attribute__((visibility("default"))) int posix_fallocate64(int descriptor, off_t offset, off_t length) {
+  return allocate("posix_fallocate64", descriptor, offset, length);
 }

@@ -52,6 +52,18 @@ void giveBackSomeDescriptors() {
   }
 }
 
+bool giveBackOne() {
+  if (!takenHandles.empty()) {
+    CloseHandle(takenHandles.back());
+    takenHandles.pop_back();
+    return true;
+  }
+  if (taken.empty()) return false;
+  _close(taken.back());
+  taken.pop_back();
+  return true;
+}
+
 // Asking a duplicate for its size makes Wine fetch a descriptor for it, which it keeps while the handle lives.
 bool takeEveryHandle() {
   wchar_t program[MAX_PATH];

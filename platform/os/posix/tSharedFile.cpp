@@ -299,7 +299,8 @@ std::string tSharedFile::describeWriteFailure() const {
 }
 
 bool tSharedFile::readUnchecked(void* bytes, std::size_t size) const {
-  return isOpen() && !lost && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size);
+  int error = 0;
+  return isOpen() && !lost && transferAll(pread, static_cast<int>(file), static_cast<char*>(bytes), size, error);
 }
 
 }  // namespace nOS

@@ -21,7 +21,22 @@ bool isWhiteSpace(char16_t c) {
   return (c >= 0x2000 && c <= 0x200A) || kOthers.find(c) != tText::npos;
 }
 
-bool isDelimiter(char16_t c) { return c == 0 || tText(u"-&<:,;/[]").find(c) != tText::npos; }
+// A switch rather than a search of the spellings, since every character of every name comes here.
+bool isDelimiter(char16_t c) {
+  switch (c) {
+    case 0:
+    case '-':
+    case '&':
+    case '<':
+    case ':':
+    case ',':
+    case ';':
+    case '/':
+    case '[':
+    case ']': return true;
+    default: return false;
+  }
+}
 bool isNameCharacter(char16_t c) { return !isDelimiter(c) && !isWhiteSpace(c); }
 
 // No predicate accepts the NUL.
@@ -31,7 +46,9 @@ const char16_t* skip(const char16_t* position, tPredicate accepts) {
   return position;
 }
 
+// The first characters are compared here, since most spellings that are tried differ in the first.
 bool startsWith(const char16_t* position, tText spelling) {
+  if (toAsciiUpper(*position) != toAsciiUpper(spelling.front())) return false;
   return compareNoCase(position, spelling.data(), spelling.size()) == 0;
 }
 

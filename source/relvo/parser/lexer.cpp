@@ -14,14 +14,31 @@ constexpr tToken kPunctuation[] = {
 };
 constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
 
-// What iswspace accepts on Windows, so that a text reads the same on every system and in every locale.
-bool isWhiteSpace(char16_t c) {
+bool isWideWhiteSpace(char16_t c) {
   constexpr tText kOthers = u"\x85\xA0\x1680\x180E\x2028\x2029\x202F\x205F\x3000";
-  if (c < 0x80) return isAsciiSpace(c);
   return (c >= 0x2000 && c <= 0x200A) || kOthers.find(c) != tText::npos;
 }
 
-bool isDelimiter(char16_t c) { return c == 0 || tText(u"-&<:,;/[]").find(c) != tText::npos; }
+// What iswspace accepts on Windows, so that a text reads the same on every system and in every locale. ASCII is
+// told apart inline, since every character of a name is asked.
+inline bool isWhiteSpace(char16_t c) { return c < 0x80 ? isAsciiSpace(c) : isWideWhiteSpace(c); }
+
+// A switch rather than a search of the spellings, since every character of every name comes here.
+bool isDelimiter(char16_t c) {
+  switch (c) {
+    case 0:
+    case '-':
+    case '&':
+    case '<':
+    case ':':
+    case ',':
+    case ';':
+    case '/':
+    case '[':
+    case ']': return true;
+    default: return false;
+  }
+}
 bool isNameCharacter(char16_t c) { return !isDelimiter(c) && !isWhiteSpace(c); }
 
 // No predicate accepts the NUL.
@@ -31,7 +48,9 @@ const char16_t* skip(const char16_t* position, tPredicate accepts) {
   return position;
 }
 
+// The first characters are compared here, since most spellings that are tried differ in the first.
 bool startsWith(const char16_t* position, tText spelling) {
+  if (toAsciiUpper(*position) != toAsciiUpper(spelling.front())) return false;
   return compareNoCase(position, spelling.data(), spelling.size()) == 0;
 }
 

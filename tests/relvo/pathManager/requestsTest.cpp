@@ -217,16 +217,12 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
   tSmallSwitch model(formulaTopology(12, seededClauses(12, 36, 1)) + ' ' + idleChannels(1200));
   model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
   const tConnectionStateMatrix& matrix = model.matrix();
-  const auto fastest = [](int turns, auto work) {
-    double best = 1e300;
-    for (int turn = 0; turn < turns; ++turn) {
-      const auto start = std::chrono::steady_clock::now();
-      work();
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+  const auto timed = [](auto work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  const double sweep = fastest(5, [&] {
+  const auto sweep = [&] {
     std::vector<u8> reached(matrix.getChannelNames().size());
     std::vector<u32> queue{*matrix.findChannel(u"a")};
     reached[queue[0]] = true;
@@ -239,8 +235,8 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
       }
     }
     EXPECT_TRUE(reached[*matrix.findChannel(u"b")]);
-  });
-  const double search = fastest(2, [&] {
+  };
+  const auto search = [&] {
     tStatus2 status;
     tTerminalActions actions = terminalActions("a-b");
     tPathCapability capability{};
@@ -248,8 +244,16 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
     if (status.getCode() != kStatusRouteSearchGaveUp) {
       EXPECT_OK(status);
     }
-  });
-  EXPECT_LT(search, 250 * sweep);
+  };
+  // Each search is set against the fastest of the sweeps just before it, and the best of those rounds counts: another
+  // program that takes the machine for a while slows a round's sweeps and its search alike.
+  double multiple = 1e300;
+  for (int round = 0; round < 3; ++round) {
+    double fastestSweep = 1e300;
+    for (int turn = 0; turn < 5; ++turn) fastestSweep = std::min(fastestSweep, timed(sweep));
+    multiple = std::min(multiple, timed(search) / fastestSweep);
+  }
+  EXPECT_LT(multiple, 250);
 }
 
 // Routes elsewhere that hold MUX commons change neither what the search may do nor what it comes to.

@@ -245,13 +245,16 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
       EXPECT_OK(status);
     }
   };
-  // Each search is set against the fastest of the sweeps just before it, and the best of those rounds counts: another
-  // program that takes the machine for a while slows a round's sweeps and its search alike.
+  // Each search is set against a hundred sweeps in a row just before it, which take about as long, so that another
+  // program that shares the machine's cores and caches slows both alike; the best of three rounds counts. The fastest
+  // single sweep would be one that nothing disturbed, which a search of a tenth of a second on a busy machine never is.
+  constexpr int kSweeps = 100;
   double multiple = 1e300;
   for (int round = 0; round < 3; ++round) {
-    double fastestSweep = 1e300;
-    for (int turn = 0; turn < 5; ++turn) fastestSweep = std::min(fastestSweep, timed(sweep));
-    multiple = std::min(multiple, timed(search) / fastestSweep);
+    const double sweeps = timed([&] {
+      for (int turn = 0; turn < kSweeps; ++turn) sweep();
+    });
+    multiple = std::min(multiple, timed(search) / (sweeps / kSweeps));
   }
   EXPECT_LT(multiple, 250);
 }

@@ -24,3 +24,7 @@ bool takeEveryHandle();
 // the library and reads its files (tens of milliseconds there, and under Wine, whose server takes one request at a
 // time, up to half a second): how many rounds to take. On Windows that is the fewest that still show the case's point.
 int roundsHere(int onPOSIX, int onWindows);
+
+// For a case that sets the times of two kinds of work against each other: the multiple to allow. The Windows build is
+// optimised less, and under Wine a busy machine slows the larger work more, by half as much again.
+double multipleHere(double onPOSIX, double onWindows);

@@ -2,6 +2,7 @@
 
 #include "relvo/pathManager/routeFamilies.h"
 #include "support/allocations.h"
+#include "support/machine.h"
 
 namespace nRELVO100 {
 namespace {
@@ -212,7 +213,7 @@ TEST(FindPath, GivesTheSameAnswersInEverySpellingAndAfterTheTableIsGivenAgain) {
 // A formula switch of 12 variables in 36 clauses beside 1,200 routing channels that connect to nothing: its rows are
 // mostly empty cells, which a sweep passes at about a nanosecond each, and a hop test costs some sixteen of them. The
 // search is held to 200 sweeps of the matrix there, as everywhere, whether it finds the route or gives up; some room is
-// left for a busy machine. Counting its tests alone, it took some 450.
+// left for a busy machine, and more for the Windows build under Wine. Counting its tests alone, it took some 450.
 TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
   tSmallSwitch model(formulaTopology(12, seededClauses(12, 36, 1)) + ' ' + idleChannels(1200));
   model.reservation.answers[7] = iAnalogBusReservation::kLineReserved;
@@ -256,7 +257,7 @@ TEST(FindPath, TakesABoundedMultipleOfASweepOnSparseRows) {
     });
     multiple = std::min(multiple, timed(search) / (sweeps / kSweeps));
   }
-  EXPECT_LT(multiple, 250);
+  EXPECT_LT(multiple, multipleHere(250, 500));
 }
 
 // Routes elsewhere that hold MUX commons change neither what the search may do nor what it comes to.

@@ -48,3 +48,5 @@ bool giveBackOne() {
 bool takeEveryHandle() { return takeEveryDescriptor(); }
 
 int roundsHere([[maybe_unused]] int onPOSIX, [[maybe_unused]] int onWindows) { return onPOSIX; }
+
+double multipleHere([[maybe_unused]] double onPOSIX, [[maybe_unused]] double onWindows) { return onPOSIX; }

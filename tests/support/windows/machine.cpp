@@ -87,3 +87,5 @@ bool takeEveryHandle() {
 }
 
 int roundsHere([[maybe_unused]] int onPOSIX, [[maybe_unused]] int onWindows) { return onWindows; }
+
+double multipleHere([[maybe_unused]] double onPOSIX, [[maybe_unused]] double onWindows) { return onWindows; }

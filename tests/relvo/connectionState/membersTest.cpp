@@ -253,7 +253,10 @@ TEST(DirectConnections, BelongToOnePairOfThoseWhoseNamesJoinToTheirKey) {
       {u"a", u"\u00E9b", u"A\u00C9", u"B", "channels: [\"A\u00C9\", \"B\"], channels: [\"a\", \"\u00E9b\"]"},
       {u"\u00DF", u"c", u"s", u"cs", "channels: [\"s\", \"cs\"], channels: [\"c\", \"\u00DF\"]"},
   };
-  for (const auto& [a, b, otherA, otherB, described] : kCases) {
+  // Named members rather than a structured binding, which a lambda of OUTCOME cannot take with Clang 14.
+  for (const auto& pair : kCases) {
+    const char16_t *a = pair.a, *b = pair.b, *otherA = pair.otherA, *otherB = pair.otherB;
+    const char* described = pair.described;
     SCOPED_TRACE(described);
     tStatus2 status;
     tLists lists(status);

@@ -236,7 +236,8 @@ class FirstUse : public Retriever, public testing::WithParamInterface<std::tuple
 // Each round loads the library anew, so that what it reads, loads and builds on first use runs out too. A connection
 // whose wait for settling runs out is made, and the next call finds it so.
 TEST_P(FirstUse, ThatRunsOutOfMemoryFailsOnlyItselfAndAsThat) {
-  const auto& [road, part] = GetParam();
+  const tRoad& road = std::get<tRoad>(GetParam());
+  const std::size_t part = std::get<std::size_t>(GetParam());
   for (tAllocationSweep sweep(kSamplingWhenReloading, part, kPartsOfASweep); sweep.next();) {
     const tStatus2 outcome = sweep.run([&] { return connect(road.from, road.to); });
     EXPECT_THAT(outcome, IsOkOrOutOfMemory(sweep.hasFailed()));

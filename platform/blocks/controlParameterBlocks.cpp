@@ -16,32 +16,40 @@ using tBlock = tDelegatingControlParameterBlock;
 
 }  // namespace
 
-bool tBlock::makeRoom(std::size_t count, tStatus2& status) {
+// Every write comes here first, so the usual case, where the room is there already, takes no call.
+inline bool tBlock::makeRoom(std::size_t count, tStatus2& status) {
+  if (status.isFatal()) return false;
+  if (count > capacity - written) {
+    status.setCode(kStatusBlockFull);
+    return false;
+  }
+  return count <= storage.size() - written || grow(written + count, status);
+}
+
+bool tBlock::grow(std::size_t needed, tStatus2& status) {
   guarded(status, [&] {
-    const std::size_t needed = buffer.size() + count;
-    if (count > capacity - buffer.size()) {
-      status.setCode(kStatusBlockFull);
-    } else if (needed > buffer.capacity()) {
-      buffer.reserve(std::min<std::size_t>(capacity, std::max({needed, 2 * buffer.size(), kFirstAllocation})));
-    }
+    storage.resize(std::min<std::size_t>(capacity, std::max({needed, 2 * written, kFirstAllocation})));
   });
   return status.isNotFatal();
 }
 
-void tBlock::append(const void* bytes, std::size_t count) {
-  const auto* const first = static_cast<const u8*>(bytes);
-  buffer.insert(buffer.end(), first, first + count);
+inline void tBlock::append(const void* bytes, std::size_t count) {
+  if (count == 0) return;  // an empty block may have no storage to copy to
+  std::memcpy(storage.data() + written, bytes, count);
+  written += count;
 }
 
 void tBlock::writeBytes(std::span<const u8> bytes, tStatus2& status) {
   if (makeRoom(bytes.size(), status)) append(bytes.data(), bytes.size());
 }
 
-std::span<const u8> tBlock::readBytes(std::size_t count, tStatus2& status) {
-  if (count > getUnreadSize()) status.setCode(kStatusBlockExhausted);
+std::span<const u8> tBlock::readBytes(std::size_t count, tStatus2& status) { return take(count, status); }
+
+inline std::span<const u8> tBlock::take(std::size_t count, tStatus2& status) {
+  if (count > written - readPosition) status.setCode(kStatusBlockExhausted);
   if (status.isFatal()) return {};
   readPosition += count;
-  return getBuffer().subspan(readPosition - count, count);
+  return {storage.data() + readPosition - count, count};
 }
 
 template <typename T>
@@ -52,7 +60,7 @@ void tBlock::writeNumber(T value, tStatus2& status) {
 template <typename T>
 T tBlock::readNumber(tStatus2& status) {
   T value{};
-  const std::span<const u8> bytes = readBytes(sizeof value, status);
+  const std::span<const u8> bytes = take(sizeof value, status);
   if (!bytes.empty()) std::memcpy(&value, bytes.data(), sizeof value);
   return value;
 }
@@ -67,7 +75,7 @@ void tBlock::writeText(std::basic_string_view<tUnit> text, tStatus2& status) {
 
 template <typename tUnit>
 std::basic_string<tUnit> tBlock::readText(tStatus2& status) {
-  const std::span<const u8> bytes = readBytes(readU32(status) * sizeof(tUnit), status);
+  const std::span<const u8> bytes = take(readNumber<u32>(status) * sizeof(tUnit), status);
   return guarded(status, [&] {
     std::basic_string<tUnit> text(bytes.size() / sizeof(tUnit), tUnit{});
     std::memcpy(text.data(), bytes.data(), bytes.size());

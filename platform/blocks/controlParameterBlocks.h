@@ -59,19 +59,21 @@ class PLATFORM_API tDelegatingControlParameterBlock : public iControlParameterBl
   f64 readF64(tStatus2& status) override;
   std::span<const u8> readBytes(std::size_t count, tStatus2& status) override;
 
-  std::size_t getUnreadSize() const override { return buffer.size() - readPosition; }
-  u32 getBufferSize() const override { return static_cast<u32>(buffer.size()); }
+  std::size_t getUnreadSize() const override { return written - readPosition; }
+  u32 getBufferSize() const override { return static_cast<u32>(written); }
   u32 getCapacity() const override { return capacity; }
 
   // Everything written so far, read or not.
-  std::span<const u8> getBuffer() const { return buffer; }
+  std::span<const u8> getBuffer() const { return {storage.data(), written}; }
 
  protected:
   explicit tDelegatingControlParameterBlock(u32 capacity) noexcept : capacity(capacity) {}
 
  private:
   bool makeRoom(std::size_t count, tStatus2& status);
+  bool grow(std::size_t needed, tStatus2& status);
   void append(const void* bytes, std::size_t count);
+  std::span<const u8> take(std::size_t count, tStatus2& status);
   template <typename T>
   void writeNumber(T value, tStatus2& status);
   template <typename T>
@@ -81,7 +83,8 @@ class PLATFORM_API tDelegatingControlParameterBlock : public iControlParameterBl
   template <typename tUnit>
   std::basic_string<tUnit> readText(tStatus2& status);
 
-  std::vector<u8> buffer;
+  std::vector<u8> storage;  // the first bytes are written, the rest is room
+  std::size_t written = 0;
   std::size_t readPosition = 0;
   u32 capacity;
 };

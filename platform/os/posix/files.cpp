@@ -95,7 +95,15 @@ tOpenedFile admit(int descriptor, tOpenPurpose purpose) {
   if (const tRefusal refusal = tTrust().judge(information); refusal != tRefusal::kNone) return refused(refusal);
   if (purpose != tOpenPurpose::kRead && information.st_nlink != 1) return refused(tRefusal::kSecondName);
   const int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(errno);
+  if (flags < 0) return failed(errno);
+#ifdef O_NOATIME
+  // A shared file is read at every call of the library, and what the system would note of a read is of no use to
+  // anyone. Only the owner may ask that; for another account's file it stays as it was.
+  if (purpose == tOpenPurpose::kShare && fcntl(descriptor, F_SETFL, (flags & ~O_NONBLOCK) | O_NOATIME) == 0) {
+    return {std::move(handle), tOpenOutcome::kOpened};
+  }
+#endif
+  if (fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return failed(errno);
   return {std::move(handle), tOpenOutcome::kOpened};
 }
 

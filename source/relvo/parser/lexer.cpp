@@ -94,10 +94,13 @@ tToken getNextToken(const char16_t*& position, const char16_t* end) {
   const char16_t* const start = position = skip(position, isWhiteSpace);
   if (*start == 0) return {start == end ? kEnd : kError, {start, start}};
   if (*start == '<') return readModifier(position);
-  for (const tToken& mark : kPunctuation) {
-    if (!startsWith(start, mark.text)) continue;
-    position += mark.text.size();
-    return {mark.code, {start, position}};
+  // Punctuation starts with a delimiter or the tilde; most tokens are names, which are not tried against it.
+  if (isDelimiter(*start) || *start == '~') {
+    for (const tToken& mark : kPunctuation) {
+      if (!startsWith(start, mark.text)) continue;
+      position += mark.text.size();
+      return {mark.code, {start, position}};
+    }
   }
   return readWord(position);
 }

@@ -75,12 +75,12 @@ void tParser::parseUserInputTwoTerminals(const tName& firstText, const tName& se
       device.clear();
     }
 
-    tTerminalAction action;
-    if (status.isNotFatal()) {
-      action = {effect == kConnect ? tAction::kConnectPath : tAction::kDisconnectPath, std::move(first.terminalName),
-                std::move(second.terminalName)};
-    }
-    path = {std::move(device), {std::move(action)}};
+    path.deviceName = std::move(device);
+    path.terminalActions.clear();
+    tTerminalAction& action = path.terminalActions.emplace_back();
+    if (status.isFatal()) return;
+    action = {effect == kConnect ? tAction::kConnectPath : tAction::kDisconnectPath, std::move(first.terminalName),
+              std::move(second.terminalName)};
   });
 }
 

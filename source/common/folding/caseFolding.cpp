@@ -95,7 +95,9 @@ i32 tLocaleConsideringWideStringComparitor::compare(const char16_t* beginA, cons
     const auto common = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
     a.remove_prefix(common);
     b.remove_prefix(common);
-    if (a.empty() || b.empty() || a.front() >= 0x80 || b.front() >= 0x80) break;
+    // The end orders before every unit, and a unit folds to one unit or more.
+    if (a.empty() || b.empty()) return a.size() == b.size() ? 0 : a.empty() ? -1 : 1;
+    if (a.front() >= 0x80 || b.front() >= 0x80) break;
     const char16_t unitA = foldedAscii(a.front());
     const char16_t unitB = foldedAscii(b.front());
     if (unitA != unitB) return unitA < unitB ? -1 : 1;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/diagnostics/diagnostics.h"
+#include "platform/os/clocks.h"
 #include "platform/os/environment.h"
 #include "platform/os/files.h"
 #include "platform/os/processes.h"
@@ -15,7 +16,7 @@
 namespace nStore {
 namespace {
 
-using tClock = std::chrono::steady_clock;
+using tClock = nOS::tCoarseClock;
 using nOS::tOpenOutcome;
 using tLockKind = nOS::tSharedFile::tLockKind;
 using tPlace = nOS::tSharedFile::tPlace;

@@ -1,6 +1,7 @@
 #include "relvo/parser/lexer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/ascii.h"
 
@@ -23,8 +24,7 @@ bool isWideWhiteSpace(char16_t c) {
 // told apart inline, since every character of a name is asked.
 inline bool isWhiteSpace(char16_t c) { return c < 0x80 ? isAsciiSpace(c) : isWideWhiteSpace(c); }
 
-// A switch rather than a search of the spellings, since every character of every name comes here.
-bool isDelimiter(char16_t c) {
+constexpr bool isDelimiter(char16_t c) {
   switch (c) {
     case 0:
     case '-':
@@ -39,7 +39,15 @@ bool isDelimiter(char16_t c) {
     default: return false;
   }
 }
-bool isNameCharacter(char16_t c) { return !isDelimiter(c) && !isWhiteSpace(c); }
+
+// Every character of every name is asked, so the answers for ASCII are worked out once.
+constexpr auto kEndsName = [] {
+  std::array<bool, 0x80> table{};
+  for (char16_t c = 0; c < table.size(); ++c) table[c] = isDelimiter(c) || isAsciiSpace(c);
+  return table;
+}();
+
+bool isNameCharacter(char16_t c) { return c < kEndsName.size() ? !kEndsName[c] : !isWideWhiteSpace(c); }
 
 // No predicate accepts the NUL.
 template <typename tPredicate>

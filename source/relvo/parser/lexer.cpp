@@ -13,6 +13,14 @@ constexpr tToken kPunctuation[] = {
     {kArrow, u"->"},         {kAndThen, u"&&"},       {kAnd, u"&"}, {kComma, u","}, {kTilde, u"~"}, {kSemicolon, u";"},
     {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
 };
+
+// Most tokens are names, and are not tried against the punctuation.
+constexpr auto kStartsPunctuation = [] {
+  std::array<bool, 0x80> table{};
+  for (const tToken& mark : kPunctuation) table[mark.text.front()] = true;
+  return table;
+}();
+
 constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
 
 bool isWideWhiteSpace(char16_t c) {
@@ -102,8 +110,7 @@ tToken getNextToken(const char16_t*& position, const char16_t* end) {
   const char16_t* const start = position = skip(position, isWhiteSpace);
   if (*start == 0) return {start == end ? kEnd : kError, {start, start}};
   if (*start == '<') return readModifier(position);
-  // Punctuation starts with a delimiter or the tilde; most tokens are names, which are not tried against it.
-  if (isDelimiter(*start) || *start == '~') {
+  if (*start < kStartsPunctuation.size() && kStartsPunctuation[*start]) {
     for (const tToken& mark : kPunctuation) {
       if (!startsWith(start, mark.text)) continue;
       position += mark.text.size();

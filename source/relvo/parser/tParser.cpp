@@ -67,8 +67,9 @@ void tParser::parseUserInputTwoTerminals(const tName& firstText, const tName& se
     parseTerminalReference(secondText, deviceNameRequired && first.deviceName.empty(), second.deviceName,
                            second.terminalName, status);
 
-    tName device = first.deviceName.empty() ? second.deviceName : first.deviceName;
-    if (!second.deviceName.empty() && second.deviceName != device) {
+    const bool firstNamesDevice = !first.deviceName.empty();
+    tName& device = firstNamesDevice ? first.deviceName : second.deviceName;
+    if (firstNamesDevice && !second.deviceName.empty() && second.deviceName != device) {
       if (deviceNameRequired) {
         kTwoDevices.record(tDescription().set(kUsageChannels, tNames{firstText, secondText}), status);
       }

@@ -35,56 +35,53 @@ tImmediateModeClientRetriever::~tImmediateModeClientRetriever() {
   }
 }
 
-tYZGUID tImmediateModeClientRetriever::getDeviceGuidByDeviceName(const std::string& system, const tName& device,
-                                                                 tStatus2& status) {
-  return guarded(status, [&]() -> tYZGUID {
+tSharedClient* tImmediateModeClientRetriever::findEntry(const std::string& system, const tName& device,
+                                                        tStatus2& status) {
+  return guarded(status, [&]() -> tSharedClient* {
     const auto* const configuration = nQVSTOVAI100::getHOLConfigInstance(widened(system, status), status);
-    if (status.isFatal()) return {};
+    if (status.isFatal()) return nullptr;
 
     // Held over the question to the configuration too, or an answer from before a change could be kept after it.
     const std::lock_guard lock(mutex);
-    if (configuration->isVRXConfigurationChanged(changeCounter, status)) guids.clear();
-    if (status.isFatal()) return {};
-    if (const auto known = guids.find(device); known != guids.end()) return known->second;
+    if (configuration->isVRXConfigurationChanged(changeCounter, status)) named.clear();
+    if (status.isFatal()) return nullptr;
+    if (tSharedClient* const* const known = named.find(device)) return *known;
 
     tStatus2 lookup;
     const tYZGUID guid = configuration->getDeviceConfiguration().getDeviceGuidByDeviceIdentifier(device, lookup);
-    if (lookup.isNotFatal()) return guids[device] = guid;
+    if (lookup.isNotFatal()) {
+      tSharedClient& entry = clients[guid];
+      entry.guid = guid;
+      named.insertIfAbsent(device, &entry);
+      return &entry;
+    }
     if (lookup.getCode() == kStatusOutOfMemory) {
       status.merge(lookup);
-      return {};
+      return nullptr;
     }
     kNameNotConfigured.record(tDescription().set(kUsageDeviceName, device), status);
-    return {};
-  });
-}
-
-tSharedClient* tImmediateModeClientRetriever::getClientByDeviceGuid(const std::string& system, const tName& device,
-                                                                    const tYZGUID& guid, tStatus2& status) {
-  return guarded(status, [&] {
-    tSharedClient& entry = findOrAddEntry(guid);
-    const std::lock_guard lock(entry.mutex);
-    if (entry.isUnusable) {
-      reportInvalidDeviceName(device, kComponent, kUnit.file, kLineOfKnownUnusableClient, status);
-    } else if (!entry.client) {
-      createClient(system, device, guid, entry, status);
-    }
-    return entry.client ? &entry : nullptr;
+    return nullptr;
   });
 }
 
 tSharedClient* tImmediateModeClientRetriever::getClient(const std::string& system, const tName& device,
                                                         tStatus2& status) {
-  return getClientByDeviceGuid(system, device, getDeviceGuidByDeviceName(system, device, status), status);
+  tSharedClient* const entry = findEntry(system, device, status);
+  if (!entry) return nullptr;
+  return guarded(status, [&] {
+    const std::lock_guard lock(entry->mutex);
+    if (entry->isUnusable) {
+      reportInvalidDeviceName(device, kComponent, kUnit.file, kLineOfKnownUnusableClient, status);
+    } else if (!entry->client) {
+      createClient(system, device, *entry, status);
+    }
+    return entry->client ? entry : nullptr;
+  });
 }
 
-tSharedClient& tImmediateModeClientRetriever::findOrAddEntry(const tYZGUID& guid) {
-  const std::lock_guard lock(mutex);
-  return clients[guid];
-}
-
-void tImmediateModeClientRetriever::createClient(const std::string& system, const tName& device, const tYZGUID& guid,
-                                                 tSharedClient& entry, tStatus2& status) {
+void tImmediateModeClientRetriever::createClient(const std::string& system, const tName& device, tSharedClient& entry,
+                                                 tStatus2& status) {
+  const tYZGUID& guid = entry.guid;
   const std::string_view host = system == kLoopbackAddress ? "" : system.c_str();
   nQVVANT100::tObject* const object = tDriverBroker::createDriverClient(guid, host, status);
   if (!object) {

@@ -4,6 +4,8 @@
 
 namespace nOS {
 
-tCoarseClock::time_point tCoarseClock::now() noexcept { return time_point(std::chrono::milliseconds(GetTickCount64())); }
+tCoarseClock::time_point tCoarseClock::now() noexcept {
+  return time_point(std::chrono::milliseconds(GetTickCount64()));
+}
 
 }  // namespace nOS

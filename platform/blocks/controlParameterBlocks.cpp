@@ -9,7 +9,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "items are copied as they lie in memory");
 
-// Most requests fit in this, and so allocate once.
+// What a block takes when it outgrows its first bytes.
 constexpr std::size_t kFirstAllocation = 128;
 
 using tBlock = tDelegatingControlParameterBlock;
@@ -23,19 +23,20 @@ inline bool tBlock::makeRoom(std::size_t count, tStatus2& status) {
     status.setCode(kStatusBlockFull);
     return false;
   }
-  return count <= storage.size() - written || grow(written + count, status);
+  return count <= room() - written || grow(written + count, status);
 }
 
 bool tBlock::grow(std::size_t needed, tStatus2& status) {
   guarded(status, [&] {
-    storage.resize(std::min<std::size_t>(capacity, std::max({needed, 2 * written, kFirstAllocation})));
+    std::vector<u8> larger(std::min<std::size_t>(capacity, std::max({needed, 2 * written, kFirstAllocation})));
+    std::memcpy(larger.data(), bytes(), written);
+    storage = std::move(larger);
   });
   return status.isNotFatal();
 }
 
-inline void tBlock::append(const void* bytes, std::size_t count) {
-  if (count == 0) return;  // an empty block may have no storage to copy to
-  std::memcpy(storage.data() + written, bytes, count);
+inline void tBlock::append(const void* source, std::size_t count) {
+  std::memcpy(bytes() + written, source, count);
   written += count;
 }
 
@@ -49,7 +50,7 @@ inline std::span<const u8> tBlock::take(std::size_t count, tStatus2& status) {
   if (count > written - readPosition) status.setCode(kStatusBlockExhausted);
   if (status.isFatal()) return {};
   readPosition += count;
-  return {storage.data() + readPosition - count, count};
+  return {bytes() + readPosition - count, count};
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 // The blocks that carry the arguments and the answer of a control request.
 #pragma once
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -64,7 +65,7 @@ class PLATFORM_API tDelegatingControlParameterBlock : public iControlParameterBl
   u32 getCapacity() const override { return capacity; }
 
   // Everything written so far, read or not.
-  std::span<const u8> getBuffer() const { return {storage.data(), written}; }
+  std::span<const u8> getBuffer() const { return {bytes(), written}; }
 
  protected:
   explicit tDelegatingControlParameterBlock(u32 capacity) noexcept : capacity(capacity) {}
@@ -83,7 +84,13 @@ class PLATFORM_API tDelegatingControlParameterBlock : public iControlParameterBl
   template <typename tUnit>
   std::basic_string<tUnit> readText(tStatus2& status);
 
-  std::vector<u8> storage;  // the first bytes are written, the rest is room
+  const u8* bytes() const { return storage.empty() ? firstBytes.data() : storage.data(); }
+  u8* bytes() { return storage.empty() ? firstBytes.data() : storage.data(); }
+  std::size_t room() const { return storage.empty() ? firstBytes.size() : storage.size(); }
+
+  // Most requests fit in the first bytes and take no memory of their own. Those written come first, then the room.
+  std::array<u8, 64> firstBytes{};
+  std::vector<u8> storage;  // once the block has outgrown the first bytes
   std::size_t written = 0;
   std::size_t readPosition = 0;
   u32 capacity;

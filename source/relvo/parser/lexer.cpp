@@ -120,6 +120,24 @@ tToken getNextToken(const char16_t*& position, const char16_t* end) {
   return readWord(position);
 }
 
+bool readPlainReference(tText text, tText& device, tText& terminal) {
+  const auto isPlain = [](tText part) {
+    const auto isPlainCharacter = [](char16_t c) { return isAsciiDigit(c) || isSuffixLetter(c) || c == '_'; };
+    return !part.empty() && std::all_of(part.begin(), part.end(), isPlainCharacter);
+  };
+  const bool opensDevice = text.starts_with(u'/');
+  if (opensDevice) text.remove_prefix(1);
+  const std::size_t slash = text.find(u'/');
+  if (slash == tText::npos) {
+    device = {};
+    terminal = text;
+    return !opensDevice && isPlain(terminal);
+  }
+  device = text.substr(0, slash);
+  terminal = text.substr(slash + 1);
+  return isPlain(device) && isPlain(terminal);
+}
+
 i32 compareNoCase(const char16_t* a, const char16_t* b, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (toAsciiUpper(a[i]) != toAsciiUpper(b[i])) return a[i] < b[i] ? -1 : 1;

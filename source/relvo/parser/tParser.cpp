@@ -26,6 +26,14 @@ tParser::~tParser() = default;
 void tParser::parseTerminalReference(const tName& text, u32 deviceNameRequired, tName& deviceName, tName& terminalName,
                                      tStatus2& status) const {
   guarded(status, [&] {
+    tText plainDevice;
+    tText plainTerminal;
+    if (readPlainReference(text, plainDevice, plainTerminal) && (!deviceNameRequired || !plainDevice.empty())) {
+      deviceName = tName(plainDevice);
+      terminalName = tName(plainTerminal);
+      return;
+    }
+
     tParseContext context(text, status);
     tText terminal;
     if (context.advanceToken().is(kDevice)) {

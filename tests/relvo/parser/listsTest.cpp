@@ -1,5 +1,6 @@
 // Terminals, relay lists and connection lists.
 #include "notation.h"
+#include "relvo/parser/lexer.h"
 #include "support/allocations.h"
 
 namespace nRELVO100 {
@@ -64,6 +65,40 @@ TEST(Terminal, IsADeviceAndAName) {
                       {"ch0:3", "-200595@290 'ch0:3' 1:1"},
                       {"", "-200056@303 1:1"},
                       {std::string("\0ch0", 4), "-200056@303 1:1"}});
+}
+
+// Every text of up to five characters of an alphabet that has each kind of character that matters to a reference:
+// where the plain split takes one, the lexer reads the device and the name that it gives, and then the end.
+TEST(Terminal, ThatIsPlainReadsAsTheTokensOfItsParts) {
+  using namespace nParser;
+  const std::u16string alphabet(u"/a0_Z :~<-\u00E9\t\0", 13);
+  std::u16string text;
+  int plain = 0;
+  const auto visit = [&](const auto& self) -> void {
+    tText device;
+    tText terminal;
+    if (readPlainReference(text, device, terminal)) {
+      ++plain;
+      const char16_t* position = text.c_str();
+      const char16_t* const end = position + text.size();
+      if (!device.empty()) {
+        const tToken token = getNextToken(position, end);
+        EXPECT_TRUE(token.is(kDevice) && token.deviceName() == device) << toUTF8(text);
+      }
+      const tToken name = getNextToken(position, end);
+      EXPECT_TRUE(name.is(kName) && name.text == terminal) << toUTF8(text);
+      EXPECT_TRUE(getNextToken(position, end).is(kEnd)) << toUTF8(text);
+    }
+    if (text.size() == 5) return;
+    for (const char16_t c : alphabet) {
+      text.push_back(c);
+      self(self);
+      text.pop_back();
+    }
+  };
+  visit(visit);
+  // Of the four plain characters: 1364 names alone, 912 devices and names, and 144 of those after a slash.
+  EXPECT_EQ(plain, 1364 + 912 + 144);
 }
 
 TEST(Terminal, LeavesItsOutputWithoutTheRequiredDeviceOrAfterAFailure) {

@@ -66,10 +66,15 @@ void readItems(iObjectReader& reader, u64 count, std::vector<T>& items, tStatus2
   guarded(status, [&] {
     items.clear();
     while (items.size() < count) {
-      T item{};
-      readItem(reader, item, status);
-      if (status.isFatal()) return;
-      items.push_back(std::move(item));
+      // Read in place; one that fails is not left, even where its reading throws.
+      T& item = items.emplace_back();
+      try {
+        readItem(reader, item, status);
+      } catch (...) {
+        items.pop_back();
+        throw;
+      }
+      if (status.isFatal()) return items.pop_back();
     }
   });
 }

@@ -36,6 +36,7 @@ bool tBlock::grow(std::size_t needed, tStatus2& status) {
 }
 
 inline void tBlock::append(const void* source, std::size_t count) {
+  if (count == 0) return;  // an empty span may have no bytes to copy from
   std::memcpy(bytes() + written, source, count);
   written += count;
 }

@@ -50,10 +50,10 @@ tSharedClient* tImmediateModeClientRetriever::findEntry(const std::string& syste
     tStatus2 lookup;
     const tYZGUID guid = configuration->getDeviceConfiguration().getDeviceGuidByDeviceIdentifier(device, lookup);
     if (lookup.isNotFatal()) {
-      tSharedClient& entry = clients[guid];
-      entry.guid = guid;
-      named.insertIfAbsent(device, &entry);
-      return &entry;
+      const auto [made, isNew] = clients.try_emplace(guid);
+      if (isNew) made->second.guid = guid;  // before any other thread can see the entry
+      named.insertIfAbsent(device, &made->second);
+      return &made->second;
     }
     if (lookup.getCode() == kStatusOutOfMemory) {
       status.merge(lookup);

@@ -24,8 +24,9 @@ class tSharedClient {
  private:
   friend class tImmediateModeClientRetriever;
 
+  tYZGUID guid;  // of the device, set as the entry is made
+
   tCriticalSection mutex;  // for the rest
-  tYZGUID guid;            // of the device, which never changes
   nQVBROD120::iDriverClient* driverClient = nullptr;
   iImmediateModeClient* client = nullptr;  // the driver client, or a part of it
   bool isUnusable = false;                 // the broker made something that is no immediate-mode client

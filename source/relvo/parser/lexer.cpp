@@ -14,14 +14,14 @@ constexpr tToken kPunctuation[] = {
     {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
 };
 
+constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
+
 // Most tokens are names, and are not tried against the punctuation.
 constexpr auto kStartsPunctuation = [] {
   std::array<bool, 0x80> table{};
   for (const tToken& mark : kPunctuation) table[mark.text.front()] = true;
   return table;
 }();
-
-constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
 
 bool isWideWhiteSpace(char16_t c) {
   constexpr tText kOthers = u"\x85\xA0\x1680\x180E\x2028\x2029\x202F\x205F\x3000";

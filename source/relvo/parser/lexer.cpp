@@ -13,7 +13,6 @@ constexpr tToken kPunctuation[] = {
     {kArrow, u"->"},         {kAndThen, u"&&"},       {kAnd, u"&"}, {kComma, u","}, {kTilde, u"~"}, {kSemicolon, u";"},
     {kOpeningBracket, u"["}, {kClosingBracket, u"]"},
 };
-
 constexpr tToken kKeywords[] = {{kRepeat, u"repeat"}, {kSa, u"sac"}, {kSa, u"sa"}, {kWft, u"wft"}, {kWft, u"wfa"}};
 
 // Most tokens are names, and are not tried against the punctuation.

@@ -35,53 +35,56 @@ tImmediateModeClientRetriever::~tImmediateModeClientRetriever() {
   }
 }
 
-tSharedClient* tImmediateModeClientRetriever::findEntry(const std::string& system, const tName& device,
-                                                        tStatus2& status) {
-  return guarded(status, [&]() -> tSharedClient* {
+tYZGUID tImmediateModeClientRetriever::getDeviceGuidByDeviceName(const std::string& system, const tName& device,
+                                                                 tStatus2& status) {
+  return guarded(status, [&]() -> tYZGUID {
     const auto* const configuration = nQVSTOVAI100::getHOLConfigInstance(widened(system, status), status);
-    if (status.isFatal()) return nullptr;
+    if (status.isFatal()) return {};
 
     // Held over the question to the configuration too, or an answer from before a change could be kept after it.
     const std::lock_guard lock(mutex);
-    if (configuration->isVRXConfigurationChanged(changeCounter, status)) named.clear();
-    if (status.isFatal()) return nullptr;
-    if (tSharedClient* const* const known = named.find(device)) return *known;
+    if (configuration->isVRXConfigurationChanged(changeCounter, status)) guids.clear();
+    if (status.isFatal()) return {};
+    if (const auto known = guids.find(device); known != guids.end()) return known->second;
 
     tStatus2 lookup;
     const tYZGUID guid = configuration->getDeviceConfiguration().getDeviceGuidByDeviceIdentifier(device, lookup);
-    if (lookup.isNotFatal()) {
-      const auto [made, isNew] = clients.try_emplace(guid);
-      if (isNew) made->second.guid = guid;  // before any other thread can see the entry
-      named.insertIfAbsent(device, &made->second);
-      return &made->second;
-    }
+    if (lookup.isNotFatal()) return guids[device] = guid;
     if (lookup.getCode() == kStatusOutOfMemory) {
       status.merge(lookup);
-      return nullptr;
+      return {};
     }
     kNameNotConfigured.record(tDescription().set(kUsageDeviceName, device), status);
-    return nullptr;
+    return {};
+  });
+}
+
+tSharedClient* tImmediateModeClientRetriever::getClientByDeviceGuid(const std::string& system, const tName& device,
+                                                                    const tYZGUID& guid, tStatus2& status) {
+  return guarded(status, [&] {
+    tSharedClient& entry = findOrAddEntry(guid);
+    const std::lock_guard lock(entry.mutex);
+    if (entry.isUnusable) {
+      reportInvalidDeviceName(device, kComponent, kUnit.file, kLineOfKnownUnusableClient, status);
+    } else if (!entry.client) {
+      createClient(system, device, guid, entry, status);
+    }
+    return entry.client ? &entry : nullptr;
   });
 }
 
 tSharedClient* tImmediateModeClientRetriever::getClient(const std::string& system, const tName& device,
                                                         tStatus2& status) {
-  tSharedClient* const entry = findEntry(system, device, status);
-  if (!entry) return nullptr;
-  return guarded(status, [&] {
-    const std::lock_guard lock(entry->mutex);
-    if (entry->isUnusable) {
-      reportInvalidDeviceName(device, kComponent, kUnit.file, kLineOfKnownUnusableClient, status);
-    } else if (!entry->client) {
-      createClient(system, device, *entry, status);
-    }
-    return entry->client ? entry : nullptr;
-  });
+  return getClientByDeviceGuid(system, device, getDeviceGuidByDeviceName(system, device, status), status);
 }
 
-void tImmediateModeClientRetriever::createClient(const std::string& system, const tName& device, tSharedClient& entry,
-                                                 tStatus2& status) {
-  const tYZGUID& guid = entry.guid;
+tSharedClient& tImmediateModeClientRetriever::findOrAddEntry(const tYZGUID& guid) {
+  const std::lock_guard lock(mutex);
+  return clients[guid];
+}
+
+void tImmediateModeClientRetriever::createClient(const std::string& system, const tName& device, const tYZGUID& guid,
+                                                 tSharedClient& entry, tStatus2& status) {
   const std::string_view host = system == kLoopbackAddress ? "" : system.c_str();
   nQVVANT100::tObject* const object = tDriverBroker::createDriverClient(guid, host, status);
   if (!object) {

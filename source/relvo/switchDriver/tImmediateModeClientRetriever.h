@@ -6,7 +6,6 @@
 
 #include "common/tCriticalSection.h"
 #include "platform/driver/interfaces.h"
-#include "relvo/connectionState/tNameMap.h"
 #include "relvo/switchDriver/iImmediateModeClient.h"
 
 namespace nRELVO100 {
@@ -24,8 +23,6 @@ class tSharedClient {
  private:
   friend class tImmediateModeClientRetriever;
 
-  tYZGUID guid;  // of the device, set as the entry is made
-
   tCriticalSection mutex;  // for the rest
   nQVBROD120::iDriverClient* driverClient = nullptr;
   iImmediateModeClient* client = nullptr;  // the driver client, or a part of it
@@ -42,20 +39,25 @@ class tImmediateModeClientRetriever {
   tImmediateModeClientRetriever() = default;
   ~tImmediateModeClientRetriever();
 
+  tYZGUID getDeviceGuidByDeviceName(const std::string& system, const tName& device, tStatus2& status);
+
+  // The name is for the description of a failure.
+  tSharedClient* getClientByDeviceGuid(const std::string& system, const tName& device, const tYZGUID& guid,
+                                       tStatus2& status);
+
   tSharedClient* getClient(const std::string& system, const tName& device, tStatus2& status);
 
  private:
-  // The device's entry, made where there is none; no client is made for it here.
-  tSharedClient* findEntry(const std::string& system, const tName& device, tStatus2& status);
-
-  // The name is for the description of a failure.
-  static void createClient(const std::string& system, const tName& device, tSharedClient& entry, tStatus2& status);
+  static void createClient(const std::string& system, const tName& device, const tYZGUID& guid, tSharedClient& entry,
+                           tStatus2& status);
   static void checkDeviceHasDriverClient(const std::string& system, const tYZGUID& guid, tStatus2& status);
+
+  tSharedClient& findOrAddEntry(const tYZGUID& guid);
 
   tCriticalSection mutex;  // for the rest; never held while waiting for a client
   u32 changeCounter = 0;
-  tNameMap<tSharedClient*> named;            // the entries of the names asked for since the last change
-  std::map<tYZGUID, tSharedClient> clients;  // the entries stay where they are
+  std::map<tName, tYZGUID> guids;
+  std::map<tYZGUID, tSharedClient> clients;
 };
 
 }  // namespace nRELVO100

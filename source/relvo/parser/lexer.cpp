@@ -54,7 +54,7 @@ constexpr auto kEndsName = [] {
   return table;
 }();
 
-bool isNameCharacter(char16_t c) { return c < kEndsName.size() ? !kEndsName[c] : !isWideWhiteSpace(c); }
+inline bool isNameCharacter(char16_t c) { return c < kEndsName.size() ? !kEndsName[c] : !isWideWhiteSpace(c); }
 
 // No predicate accepts the NUL.
 template <typename tPredicate>
@@ -120,9 +120,10 @@ tToken getNextToken(const char16_t*& position, const char16_t* end) {
 }
 
 bool readPlainReference(tText text, tText& device, tText& terminal) {
+  // A tilde would start its own token, and no other name character starts one.
   const auto isPlain = [](tText part) {
-    const auto isPlainCharacter = [](char16_t c) { return isAsciiDigit(c) || isSuffixLetter(c) || c == '_'; };
-    return !part.empty() && std::all_of(part.begin(), part.end(), isPlainCharacter);
+    return !part.empty() && part.front() != '~' &&
+           std::ranges::all_of(part, [](char16_t c) { return isNameCharacter(c); });
   };
   const bool opensDevice = text.starts_with(u'/');
   if (opensDevice) text.remove_prefix(1);

@@ -49,9 +49,10 @@ struct tToken {
 // place for a NUL before the end, so there it is an error token.
 tToken getNextToken(const char16_t*& position, const char16_t* end);
 
-// Whether the text is a terminal reference of ASCII letters, digits and underscores alone: a name, or a device, a slash
-// and a name, with or without a slash before the device. Such a text reads as the device's token, the name's and the
-// end, so most references are split here without reading tokens. The device is empty where there is none.
+// Whether the text is a terminal reference of name characters alone, in any script: a name, or a device, a slash and a
+// name, with or without a slash before the device, and no part starting with a tilde. Such a text reads as the
+// device's token, the name's and the end, so most references are split here without reading tokens, whichever of the
+// spellings that compare equal they use. The device is empty where there is none.
 bool readPlainReference(tText text, tText& device, tText& terminal);
 
 // Only ASCII letters match in either case. Gives -1, 0 or 1.

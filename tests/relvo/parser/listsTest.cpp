@@ -71,7 +71,7 @@ TEST(Terminal, IsADeviceAndAName) {
 // where the plain split takes one, the lexer reads the device and the name that it gives, and then the end.
 TEST(Terminal, ThatIsPlainReadsAsTheTokensOfItsParts) {
   using namespace nParser;
-  const std::u16string alphabet(u"/a0_Z :~<-\u00E9\t\0", 13);
+  const std::u16string alphabet(u"/a0_Z :~<-\u00E9\u3000\t\0", 14);
   std::u16string text;
   int plain = 0;
   const auto visit = [&](const auto& self) -> void {
@@ -97,8 +97,9 @@ TEST(Terminal, ThatIsPlainReadsAsTheTokensOfItsParts) {
     }
   };
   visit(visit);
-  // Of the four plain characters: 1364 names alone, 912 devices and names, and 144 of those after a slash.
-  EXPECT_EQ(plain, 1364 + 912 + 144);
+  // A part starts with one of five characters and goes on with one of six, the tilde too: 7775 names alone, 3025
+  // devices and names, and 325 of those after a slash.
+  EXPECT_EQ(plain, 7775 + 3025 + 325);
 }
 
 TEST(Terminal, LeavesItsOutputWithoutTheRequiredDeviceOrAfterAFailure) {
